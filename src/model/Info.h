@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QObject>
+
+#include <functional>
+
+// The one store of the program. Every write notifies, whether or not the value changed.
+class Info : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Property {
+        Groups,
+        Settings,
+        EditGroup,
+        EditButton,
+        EditNew,
+        HintGroup,
+        HintButton,
+        HintActive,
+        SizeGroup,
+        DisableMain,
+        ArrangeGroup,
+    };
+    Q_ENUM(Property)
+
+    explicit Info(QObject* parent = nullptr);
+
+    const QList<GroupData>& groups() const { return m_groups; }
+    void setGroups(const QList<GroupData>& groups);
+    // Changes the groups in place; one write of the whole property.
+    void updateGroups(const std::function<void(QList<GroupData>&)>& change);
+
+    const SettingsData& settings() const { return m_settings; }
+    void setSettings(const SettingsData& settings);
+    void updateSettings(const std::function<void(SettingsData&)>& change);
+
+    int editGroup() const { return m_editGroup; }
+    void setEditGroup(int v);
+    int editButton() const { return m_editButton; }
+    void setEditButton(int v);
+    bool editNew() const { return m_editNew; }
+    void setEditNew(bool v);
+    int hintGroup() const { return m_hintGroup; }
+    void setHintGroup(int v);
+    int hintButton() const { return m_hintButton; }
+    void setHintButton(int v);
+    bool hintActive() const { return m_hintActive; }
+    void setHintActive(bool v);
+    int sizeGroup() const { return m_sizeGroup; }
+    void setSizeGroup(int v);
+    bool disableMain() const { return m_disableMain; }
+    void setDisableMain(bool v);
+    int arrangeGroup() const { return m_arrangeGroup; }
+    void setArrangeGroup(int v);
+
+    // True when groups or settings were written since the last successful save.
+    bool isDirty() const { return m_dirty; }
+
+    // Operations. None lets an error escape: each reports its own failures.
+    bool importWindowsDataFile(const QString& path);
+    QString dataFileURL();
+    bool loadData(const QString& path);
+    bool importGroup(const QString& path);
+    bool saveData(const QString& path);
+    bool exportGroup(int group, const QString& path);
+    void updateWatchLists();
+
+signals:
+    void aboutToChange(Info::Property property);
+    void changed(Info::Property property);
+    // The trigger lists were rebuilt; `hasEntries` when they hold at least one trigger.
+    void watchListsRebuilt(bool hasEntries);
+
+private:
+    template <typename T> void write(T& field, const T& value, Property property);
+
+    QList<GroupData> m_groups;
+    SettingsData m_settings;
+    int m_editGroup = 0;
+    int m_editButton = 0;
+    bool m_editNew = false;
+    int m_hintGroup = 0;
+    int m_hintButton = 0;
+    bool m_hintActive = false;
+    int m_sizeGroup = 0;
+    bool m_disableMain = false;
+    int m_arrangeGroup = 0;
+    bool m_dirty = false;
+};
+
+// The process-wide store, created once by start-up before any window exists.
+extern Info* sharedInfo;

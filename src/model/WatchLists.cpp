@@ -1,0 +1,4 @@
+#include "model/WatchLists.h"
+
+std::vector<WatchString> watchStrings;
+std::vector<WatchKey> watchKeys;

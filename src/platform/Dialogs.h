@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Every modal interaction goes through here, so tests answer from a script and nothing modal
+// ever blocks a test. The real implementation lives in platform/qt.
+class Dialogs
+{
+public:
+    struct TextPrompt
+    {
+        QString windowTitle;  // e.g. "Variable input"
+        QString message;      // the question
+        QString information;  // the smaller text below it; may be empty
+        QString defaultText;  // what the field holds when shown
+        QString acceptLabel = QStringLiteral("OK");
+        QString cancelLabel = QStringLiteral("Cancel");
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A warning alert with one "OK" button; returns when the user closed it.
+    virtual void alert(const QString& message, const QString& information) = 0;
+    // An informational alert with the given buttons; returns the index of the chosen one,
+    // or -1 when it was closed otherwise.
+    virtual int choose(const QString& message, const QString& information,
+                       const QStringList& buttons) = 0;
+    // A text field in an alert: the text when accepted, none when cancelled.
+    virtual std::optional<QString> askText(const TextPrompt& prompt) = 0;
+    // A confirmation with one destructive-free action (e.g. "Delete") and the standard cancel.
+    virtual bool confirm(const QString& title, const QString& actionLabel) = 0;
+    // Save and open panels: the chosen path, or none when cancelled.
+    virtual std::optional<QString> savePath(const QString& title, const QString& proposedName,
+                                            const QString& startFolder) = 0;
+    virtual std::optional<QString> openPath(const QString& title, const QString& startFolder) = 0;
+};
