@@ -7,6 +7,7 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "typing/TriggerMatcher.h"
 
 using Payload::readBool;
 using Payload::readDouble;
@@ -21,6 +22,15 @@ void MainView::subscribe()
     bus.subscribe(Messages::rollup, this, [this](const QVariantMap&) { rollUp(); });
     bus.subscribe(Messages::unroll, this, [this](const QVariantMap& m) { unroll(m); });
     bus.subscribe(Messages::close, this, [this](const QVariantMap&) { receiveCloseMessage(); });
+    // Released keys and modifier changes go to the trigger matcher while the window is open.
+    bus.subscribe(Messages::key, this, [](const QVariantMap& m) {
+        if (TriggerMatcher* matcher = TriggerMatcher::instance())
+            matcher->receiveKeyMessage(m);
+    });
+    bus.subscribe(Messages::flags, this, [](const QVariantMap& m) {
+        if (TriggerMatcher* matcher = TriggerMatcher::instance())
+            matcher->receiveFlagsMessage(m);
+    });
 }
 
 void MainView::receiveButtonMessage(const QVariantMap& userInfo)
