@@ -7,7 +7,7 @@
 #include "mainwindow/HeaderCell.h"
 #include "mainwindow/MainWindowFlags.h"
 #include "mainwindow/SizeLimits.h"
-#include "mainwindow/TitleBar.h"
+#include "mainwindow/MainTitleBar.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
@@ -32,14 +32,14 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    m_titleBar = new TitleBar(this);
+    m_titleBar = new MainTitleBar(this);
     m_content = new QWidget(this);
     column->addWidget(m_titleBar);
     column->addWidget(m_content, 0, Qt::AlignHCenter);
     m_header = new HeaderCell(m_content);
 
-    connect(m_titleBar, &TitleBar::closeClicked, this, &QWidget::close);
-    connect(m_titleBar, &TitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
+    connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
+    connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
     connect(m_header->switcher(), &GroupSwitcher::cycleRequested, this, &MainView::cycleGroup);
     connect(m_header->switcher(), &GroupSwitcher::menuRequested, this, [this] {
         QMenu* menu = buildGroupMenu();

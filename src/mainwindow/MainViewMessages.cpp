@@ -3,7 +3,7 @@
 #include "mainwindow/MainView.h"
 #include "mainwindow/MainWindowFlags.h"
 #include "mainwindow/SizeLimits.h"
-#include "mainwindow/TitleBar.h"
+#include "mainwindow/MainTitleBar.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"

@@ -3,7 +3,7 @@
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
-#include "mainwindow/TitleBar.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/TitleMenu.h"
 #include "platform/MessageBus.h"
 
