@@ -7,10 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -30,8 +28,8 @@ pid_t startXvfb()
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -153,7 +151,7 @@ int main(int argc, char** argv)
             usleep(1000);
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (run == runs - 1) {
-            QThread::sleep(3);  // idle with the main window open
+            QThread::sleep(3); // idle with the main window open
             rss = residentKiB(pid);
         }
         stop(pid);

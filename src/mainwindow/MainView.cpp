@@ -1,13 +1,15 @@
 #include "mainwindow/MainView.h"
 
+#include "app/shell/RightClickView.h"
+#include "app/shell/TitleBar.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GridRule.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainWindowFlags.h"
 #include "mainwindow/SizeLimits.h"
-#include "mainwindow/MainTitleBar.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -39,8 +42,12 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     m_header = new HeaderCell(m_content);
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
-    connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
-    connect(m_header->switcher(), &GroupSwitcher::cycleRequested, this, &MainView::cycleGroup);
+    connect(m_titleBar, &MainTitleBar::doubleClicked, this, [] { TitleBar::doubleClicked(); });
+    // Right clicks over the switcher step through the groups (with Shift, backwards).
+    new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
+        if (m_header->switcher()->isEnabled())
+            cycleGroup(event->modifiers() & Qt::ShiftModifier);
+    });
     connect(m_header->switcher(), &GroupSwitcher::menuRequested, this, [this] {
         QMenu* menu = buildGroupMenu();
         GroupSwitcher* s = m_header->switcher();

@@ -18,12 +18,11 @@ class MainTitleBar;
 // with the group header as the first cell. A frameless window that floats above the others,
 // never takes the keyboard focus and draws its own title bar.
 //
-// Hooks for the shell:
-// - titleBarDoubleClicked() is emitted on a double click on the title bar; the launch handler
-//   connects its roll-up toggle to it (the window itself only answers the messages).
-// - titleMenu() (mainwindow/TitleMenu.h) is the title label's menu; the launch handler adds
-//   "Search" and "Settings" to it.
-// - Close the window with close(): that is what posts "CloseMessage" and saves when needed.
+// With the shell (app/shell/TitleBar.h): a double click on the title bar calls
+// TitleBar::doubleClicked(), whose action the launch handler sets (the roll-up toggle; the
+// window itself only answers the messages), and the title label offers TitleBar::titleMenu().
+// Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
+// needed.
 class MainView : public QWidget
 {
     Q_OBJECT
@@ -68,9 +67,6 @@ public:
     // The window's frame in stored coordinates; applying one that lies on no screen does nothing.
     Rect storedFrame() const;
     void applyFrame(const Rect& frame);
-
-signals:
-    void titleBarDoubleClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,21 +1,18 @@
 // The built program on a private X server: clicks, text shortcuts, key combinations and group
 // switches type into a receiver window that keeps the keyboard focus throughout.
 #include "DesktopSession.h"
-
 #include "model/Info.h"
 #include "support/ReceiverProcess.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
 
 constexpr int titleBarHeight = 22;
-constexpr int keyCodeK = 40;       // the program's key code of K
+constexpr int keyCodeK = 40; // the program's key code of K
 constexpr int64_t packedControl = 0x200;
 
 ButtonData button(const QString& name, const QString& text, const QString& shortcut = {},
@@ -63,12 +60,13 @@ protected:
 
         // Work: 3 buttons of 130 x 30; Mail: 1 button of 160 x 40.
         Info info;
-        info.setGroups({group("Work",
-                              {button("Hello", "hello"), button("Short", "typed by shortcut", "zq1"),
-                               button("Switch", "{Group mail}")},
-                              130, 30),
-                        group("Mail", {button("Sign", "kind regards", {}, packedControl | keyCodeK)},
-                              160, 40)});
+        info.setGroups(
+            {group("Work",
+                   {button("Hello", "hello"), button("Short", "typed by shortcut", "zq1"),
+                    button("Switch", "{Group mail}")},
+                   130, 30),
+             group("Mail", {button("Sign", "kind regards", {}, packedControl | keyCodeK)}, 160,
+                   40)});
         SettingsData settings;
         settings.numGroups = 2;
         settings.showOnStart = true;
@@ -127,8 +125,9 @@ TEST_F(MainWindowE2e, TextShortcutThenControlTypesTheButtonsText)
     receiver.clear();
     session->xdotool({"key", "Control_L"});
     // The shortcut's three characters are deleted first, then the text arrives.
-    ASSERT_TRUE(receiver.waitUntil([&] { return receiver.typedText().endsWith("typed by shortcut"); }))
-        << receiver.typedText().toStdString();
+    ASSERT_TRUE(receiver.waitUntil([&] {
+        return receiver.typedText().endsWith("typed by shortcut");
+    })) << receiver.typedText().toStdString();
     int deletes = 0;
     for (const auto& key : receiver.presses())
         deletes += key.keysym == QLatin1String("BackSpace");

@@ -1,10 +1,11 @@
 #include "MainViewFixture.h"
+#include "app/shell/Scenes.h"
+#include "app/shell/TitleBar.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
 #include "mainwindow/MainTitleBar.h"
-#include "mainwindow/TitleMenu.h"
 #include "platform/MessageBus.h"
 
 #include <QLabel>
@@ -216,11 +217,12 @@ TEST_F(MainViewFixture, TitleBarOffersTheTitleMenuAndReportsDoubleClicks)
     EXPECT_TRUE(v.windowFlags() & Qt::WindowStaysOnTopHint);
 
     int doubleClicks = 0;
-    QObject::connect(&v, &MainView::titleBarDoubleClicked, [&] { ++doubleClicks; });
+    TitleBar::setDoubleClickAction([&] { ++doubleClicks; });
     QTest::mouseDClick(v.titleBar()->label(), Qt::LeftButton);
     EXPECT_EQ(doubleClicks, 1);
+    TitleBar::setDoubleClickAction({});
 
-    QMenu* menu = titleMenu();
+    QMenu* menu = TitleBar::titleMenu();
     menu->clear();
     EXPECT_FALSE(v.titleBar()->popupMenu(QPoint(10, 10))); // nothing to offer yet
     menu->addAction(QStringLiteral("Search"));
@@ -229,4 +231,24 @@ TEST_F(MainViewFixture, TitleBarOffersTheTitleMenuAndReportsDoubleClicks)
     info->setDisableMain(true);
     EXPECT_FALSE(v.titleBar()->popupMenu(QPoint(10, 10)));
     menu->clear();
+}
+
+TEST_F(MainViewFixture, SearchAndSettingsMessagesOpenTheirWindows)
+{
+    for (const char* id : {"Zembrane Settings", "Button Search"}) {
+        Scene scene;
+        scene.identifier = scene.title = QString::fromLatin1(id);
+        scene.factory = [] { return new QWidget; };
+        Scenes::registerScene(scene);
+    }
+    setGroups({makeGroup("A", 1)});
+    open();
+    MessageBus::instance().post(Messages::settings);
+    EXPECT_NE(Scenes::window("Zembrane Settings"), nullptr);
+    EXPECT_EQ(Scenes::window("Button Search"), nullptr);
+    MessageBus::instance().post(Messages::search);
+    EXPECT_NE(Scenes::window("Button Search"), nullptr);
+    for (const char* id : {"Zembrane Settings", "Button Search"})
+        dismissWindow(QString::fromLatin1(id));
+    Scenes::clear();
 }
