@@ -11,16 +11,27 @@ class Clipboard
 public:
     virtual ~Clipboard() = default;
     virtual QString text() = 0;
-    virtual void setText(const QString& text) = 0;
+    // False when the clipboard refused the text.
+    virtual bool setText(const QString& text) = 0;
 };
 
 // Opens documents through the desktop. Nothing goes through a shell.
 class Opener
 {
 public:
+    // The outcome of launching an application: its display name when it started, else why not.
+    struct Launch
+    {
+        bool started = false;
+        QString applicationName;  // may be empty
+        QString error;            // a readable description when it did not start
+    };
+
     virtual ~Opener() = default;
     virtual bool openUrl(const QUrl& url) = 0;  // files, folders, websites
-    virtual bool openApplication(const QString& name) = 0;
+    // `target`: a desktop entry (a path to a .desktop file or its id, with or without
+    // ".desktop") or the path of an executable, which is started directly.
+    virtual Launch openApplication(const QString& target) = 0;
 };
 
 class Clock

@@ -16,6 +16,7 @@ public:
         QString message;      // the question
         QString information;  // the smaller text below it; may be empty
         QString defaultText;  // what the field holds when shown
+        QString placeholder;  // shown in the empty field, e.g. "Enter value"
         QString acceptLabel = QStringLiteral("OK");
         QString cancelLabel = QStringLiteral("Cancel");
     };
