@@ -1,6 +1,6 @@
 #include "mainwindow/MainTitleBar.h"
 
-#include "app/shell/TitleBar.h"
+#include "mainwindow/TitleMenu.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ void MainTitleBar::setMenuEnabled(bool enabled)
 
 bool MainTitleBar::popupMenu(const QPoint& globalPos)
 {
-    QMenu* menu = TitleBar::titleMenu();
+    QMenu* menu = titleMenu();
     if (!m_menuEnabled || menu->isEmpty())
         return false;
     menu->popup(globalPos);

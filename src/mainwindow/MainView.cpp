@@ -1,16 +1,15 @@
 #include "mainwindow/MainView.h"
 
 #include "app/shell/RightClickView.h"
-#include "app/shell/TitleBar.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GridRule.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
 #include "mainwindow/MainTitleBar.h"
-#include "mainwindow/MainWindowFlags.h"
 #include "mainwindow/SizeLimits.h"
 #include "model/Info.h"
+#include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "settings/UpdateCheck.h"
@@ -42,7 +41,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     m_header = new HeaderCell(m_content);
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
-    connect(m_titleBar, &MainTitleBar::doubleClicked, this, [] { TitleBar::doubleClicked(); });
+    connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
     // Right clicks over the switcher step through the groups (with Shift, backwards).
     new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
         if (m_header->switcher()->isEnabled())

@@ -18,11 +18,13 @@ class MainTitleBar;
 // with the group header as the first cell. A frameless window that floats above the others,
 // never takes the keyboard focus and draws its own title bar.
 //
-// With the shell (app/shell/TitleBar.h): a double click on the title bar calls
-// TitleBar::doubleClicked(), whose action the launch handler sets (the roll-up toggle; the
-// window itself only answers the messages), and the title label offers TitleBar::titleMenu().
-// Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
-// needed.
+// Hooks for the shell:
+// - titleBarDoubleClicked() is emitted on a double click on the title bar; the launch handler
+//   connects its roll-up toggle to it (the window itself only answers the messages).
+// - titleMenu() (mainwindow/TitleMenu.h) is the title label's menu; the launch handler adds
+//   "Search" and "Settings" to it.
+// - Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
+//   needed.
 class MainView : public QWidget
 {
     Q_OBJECT
@@ -67,6 +69,9 @@ public:
     // The window's frame in stored coordinates; applying one that lies on no screen does nothing.
     Rect storedFrame() const;
     void applyFrame(const Rect& frame);
+
+signals:
+    void titleBarDoubleClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
