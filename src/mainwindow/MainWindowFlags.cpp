@@ -1,0 +1,4 @@
+#include "mainwindow/MainWindowFlags.h"
+
+bool windowMoved = false;
+bool groupChanged = false;
