@@ -151,4 +151,19 @@ TEST_F(MainWindowE2e, GroupCommandSwitchesTheShownGroupAndItsKeyCombinationTypes
     EXPECT_EQ(session->focusedWindow(), receiver.window());
 }
 
+TEST_F(MainWindowE2e, TitleBarDoubleClickRollsUpAndUnrolls)
+{
+    const QRect full = session->geometry(session->mainWindow());
+    const QPoint titleBar = full.topLeft() + QPoint(full.width() - 10, titleBarHeight / 2);
+    session->xdotool(
+        {"mousemove", "--sync", QString::number(titleBar.x()), QString::number(titleBar.y())});
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->geometry(session->mainWindow()).height() == titleBarHeight; }));
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(
+        DesktopSession::waitFor([&] { return session->geometry(session->mainWindow()) == full; }));
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
 } // namespace
