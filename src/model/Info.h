@@ -3,7 +3,6 @@
 #include "model/Records.h"
 
 #include <QObject>
-
 #include <functional>
 
 // The one store of the program. Every write notifies, whether or not the value changed.
@@ -56,14 +55,23 @@ public:
     int arrangeGroup() const { return m_arrangeGroup; }
     void setArrangeGroup(int v);
 
-    // True when groups or settings were written since the last successful save.
+    // True when groups or settings were written since they were last saved to, or loaded from,
+    // the data file itself. Start-up asks it at quit and saves when it is set.
     bool isDirty() const { return m_dirty; }
 
-    // Operations. None lets an error escape: each reports its own failures.
+    // Operations. None lets an error escape: each reports its own failures and returns whether
+    // it succeeded.
+    // Replaces all groups with those of a Windows data file and saves the data file.
     bool importWindowsDataFile(const QString& path);
+    // The data file's path; creates its folder (0700). Empty when no folder can be had.
     QString dataFileURL();
+    // Replaces settings and groups with the file's, or leaves both as they were. A missing data
+    // file (first run) gives the example data, the user manual and a save; a data file that
+    // exists but cannot be read is kept aside under a new name, and the user is told where.
     bool loadData(const QString& path);
+    // Appends the group of a group file.
     bool importGroup(const QString& path);
+    // Writes settings and all groups; clears windowMoved and groupChanged on success.
     bool saveData(const QString& path);
     bool exportGroup(int group, const QString& path);
     void updateWatchLists();
@@ -76,6 +84,10 @@ signals:
 
 private:
     template <typename T> void write(T& field, const T& value, Property property);
+    QString dataFilePath() const;
+    bool isDataFile(const QString& path) const;
+    void createExampleData();
+    void keepUnreadableDataFile(const QString& path);
 
     QList<GroupData> m_groups;
     SettingsData m_settings;
@@ -89,6 +101,8 @@ private:
     bool m_disableMain = false;
     int m_arrangeGroup = 0;
     bool m_dirty = false;
+    // A data file that could not be read nor moved aside: no save may replace it.
+    QString m_protectedPath;
 };
 
 // The process-wide store, created once by start-up before any window exists.

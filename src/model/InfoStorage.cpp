@@ -1,9 +1,183 @@
-// Placeholder until the data file, group files and the Windows import land.
+// The data file: location, load, save and the first run.
+#include "BuildSettings.h"
+#include "model/DataFileText.h"
+#include "model/EncryptedText.h"
 #include "model/Info.h"
+#include "model/MainScreen.h"
+#include "model/MainWindowFlags.h"
+#include "model/TextFile.h"
+#include "platform/Alerts.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
 
-bool Info::importWindowsDataFile(const QString&) { return false; }
-QString Info::dataFileURL() { return {}; }
-bool Info::loadData(const QString&) { return false; }
-bool Info::importGroup(const QString&) { return false; }
-bool Info::saveData(const QString&) { return false; }
-bool Info::exportGroup(int, const QString&) { return false; }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString folderName = QStringLiteral("Zembrane");
+const QString fileName = QStringLiteral("Datafile.zembrane");
+
+struct LoadError
+{
+    bool missing = false;
+    bool notText = false;
+    QString description;
+};
+
+Expected<DataFileText::Content, LoadError> readDataFile(const QString& path)
+{
+    Expected<QString, TextFile::ReadError> stored = TextFile::readUtf8(path);
+    if (!stored)
+        return unexpected(LoadError{stored.error().failure == TextFile::ReadFailure::Missing, false,
+                                    stored.error().description});
+    Expected<QString, EncryptedText::Error> plain = EncryptedText::decryptText(*stored);
+    if (!plain)
+        return unexpected(LoadError{false, plain.error().failure == EncryptedText::Failure::NotText,
+                                    plain.error().description});
+    Expected<DataFileText::Content> content = DataFileText::decode(*plain);
+    if (!content)
+        return unexpected(LoadError{false, false, content.error()});
+    return *content;
+}
+
+QDateTime now()
+{
+    return services().clock ? services().clock->now() : QDateTime::currentDateTime();
+}
+
+} // namespace
+
+QString Info::dataFilePath() const
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(folderName + QLatin1Char('/') + fileName);
+}
+
+bool Info::isDataFile(const QString& path) const
+{
+    const QString own = dataFilePath();
+    return !path.isEmpty() && !own.isEmpty() &&
+           QFileInfo(path).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
+}
+
+QString Info::dataFileURL()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty() || !QDir().mkpath(base))
+        return {};
+    QDir dir(base);
+    if (!dir.exists(folderName) &&
+        !dir.mkdir(folderName,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        !dir.exists(folderName))
+        return {};
+    if (!QFileInfo(dir.filePath(folderName)).isDir())
+        return {};
+    return dir.filePath(folderName + QLatin1Char('/') + fileName);
+}
+
+bool Info::saveData(const QString& path)
+{
+    const auto fail = [](const QString& description) {
+        logLine(QStringLiteral("Error saving data: ") + description);
+        showAlert(QStringLiteral("An error occured while saving the button data."), description);
+        return false;
+    };
+    if (!m_protectedPath.isEmpty() && !path.isEmpty() &&
+        QFileInfo(path).absoluteFilePath() == m_protectedPath)
+        return fail(QStringLiteral("The file \"%1\" could not be read, so it is kept unchanged "
+                                   "and nothing is saved over it.")
+                        .arg(m_protectedPath));
+    Expected<QString> plain = DataFileText::encode(m_settings, m_groups);
+    if (!plain)
+        return fail(plain.error());
+    Expected<QString, EncryptedText::Error> stored = EncryptedText::encryptText(*plain);
+    if (!stored)
+        return fail(stored.error().description);
+    const Status written = TextFile::writeAtomically(path, stored->toLatin1());
+    if (!written)
+        return fail(written.error());
+    windowMoved = false;
+    groupChanged = false;
+    if (isDataFile(path))
+        m_dirty = false;
+    return true;
+}
+
+bool Info::loadData(const QString& path)
+{
+    Expected<DataFileText::Content, LoadError> content = readDataFile(path);
+    if (content) {
+        setSettings(content->settings);
+        setGroups(content->groups);
+        m_dirty = !isDataFile(path);
+        return true;
+    }
+    const LoadError& error = content.error();
+    if (error.notText)
+        logLine(QStringLiteral("Error: Could not convert decrypted data to string."));
+    logLine(QStringLiteral("Error loading data: ") + error.description);
+
+    const bool ownFile = path.isEmpty() || isDataFile(path);
+    if (!ownFile)
+        return false; // a chosen file: the store and the data file stay as they were
+    if (error.missing) {
+        createExampleData();
+        if (services().openUserManual)
+            services().openUserManual();
+        saveData(dataFileURL());
+        return false;
+    }
+    keepUnreadableDataFile(path);
+    if (m_groups.isEmpty()) {
+        createExampleData();
+        if (m_protectedPath.isEmpty())
+            saveData(dataFileURL());
+    }
+    return false;
+}
+
+void Info::keepUnreadableDataFile(const QString& path)
+{
+    const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (QFile::rename(path, target)) {
+        logLine(QStringLiteral("Unreadable data file kept as ") + target);
+        showAlert(QStringLiteral("The data file could not be read."),
+                  QStringLiteral("It was kept unchanged as \"%1\". Zembrane goes on without it.")
+                      .arg(target));
+        return;
+    }
+    m_protectedPath = QFileInfo(path).absoluteFilePath();
+    logLine(QStringLiteral("Unreadable data file left in place: ") + m_protectedPath);
+    showAlert(QStringLiteral("The data file could not be read."),
+              QStringLiteral("It stays unchanged at \"%1\", and Zembrane will not save over it.")
+                  .arg(m_protectedPath));
+}
+
+void Info::createExampleData()
+{
+    const double y = mainScreenVisibleHeight() * 0.5 + 150;
+    const QString host = QString::fromUtf8(BuildSettings::websiteHost);
+    GroupData group(QStringLiteral("Examples"));
+    group.winRect = Rect{100, y, 450, 350};
+    group.editRect = Rect{250, y, 450, 350};
+    ButtonData example;
+    example.name = QStringLiteral("Example");
+    example.text = QStringLiteral("This is an example button{Enter}");
+    example.hint = QStringLiteral("Typing example");
+    ButtonData website;
+    website.name = host;
+    website.text = QStringLiteral("{OpenWebsite https://%1}").arg(host);
+    website.hint = QStringLiteral("Open %1 website").arg(host);
+    group.buttons = {example, website};
+    setGroups({group});
+    updateSettings([](SettingsData& s) { s.groupNum = 0; });
+}

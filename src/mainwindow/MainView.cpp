@@ -1,0 +1,297 @@
+#include "mainwindow/MainView.h"
+
+#include "app/shell/RightClickView.h"
+#include "mainwindow/ButtonCell.h"
+#include "mainwindow/FrameGeometry.h"
+#include "mainwindow/GridRule.h"
+#include "mainwindow/GroupSwitcher.h"
+#include "mainwindow/HeaderCell.h"
+#include "mainwindow/MainTitleBar.h"
+#include "mainwindow/SizeLimits.h"
+#include "model/Info.h"
+#include "model/MainWindowFlags.h"
+#include "platform/MessageBus.h"
+#include "platform/Services.h"
+#include "settings/UpdateCheck.h"
+#include "typing/TypeText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("Zembrane"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    m_titleBar = new MainTitleBar(this);
+    m_content = new QWidget(this);
+    column->addWidget(m_titleBar);
+    column->addWidget(m_content, 0, Qt::AlignHCenter);
+    m_header = new HeaderCell(m_content);
+
+    connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
+    connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
+    // Right clicks over the switcher step through the groups (with Shift, backwards).
+    new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
+        if (m_header->switcher()->isEnabled())
+            cycleGroup(event->modifiers() & Qt::ShiftModifier);
+    });
+    connect(m_header->switcher(), &GroupSwitcher::menuRequested, this, [this] {
+        QMenu* menu = buildGroupMenu();
+        GroupSwitcher* s = m_header->switcher();
+        menu->popup(s->mapToGlobal(QPoint(0, s->height())));
+    });
+    connect(&m_info, &Info::changed, this, [this](Info::Property property) {
+        if (property == Info::Property::Groups) {
+            rebuild();
+        } else if (property == Info::Property::DisableMain &&
+                   m_info.disableMain() != m_lastDisableMain) {
+            m_lastDisableMain = m_info.disableMain();
+            disableMainChanged(m_lastDisableMain);
+        }
+    });
+    m_lastDisableMain = m_info.disableMain();
+    m_titleBar->setMenuEnabled(!m_lastDisableMain);
+
+    m_minuteTimer.setInterval(60 * 1000);
+    connect(&m_minuteTimer, &QTimer::timeout, this, &MainView::minuteTick);
+    m_minuteTimer.start();
+
+    subscribe();
+    appear();
+}
+
+MainView::~MainView()
+{
+    delete m_groupMenu;
+}
+
+const GroupData* MainView::shownGroup() const
+{
+    const auto& groups = m_info.groups();
+    if (m_groupNum < 0 || m_groupNum >= groups.size())
+        return nullptr;
+    return &groups.at(m_groupNum);
+}
+
+void MainView::appear()
+{
+    m_numGroup = int(m_info.groups().size());
+    const qint64 stored = m_info.settings().groupNum;
+    selectGroup(int(qBound<qint64>(-1, stored, qint64(m_numGroup))), false);
+    if (const GroupData* group = shownGroup())
+        applyFrame(group->winRect);
+    windowMoved = false;
+}
+
+void MainView::selectGroup(int group, bool saveFrame)
+{
+    const auto& groups = m_info.groups();
+    if (saveFrame && isVisible())
+        storeFrameInto(m_groupNum);
+    const bool inRange = group >= 0 && group < groups.size();
+    m_groupNum = groups.isEmpty() ? 0 : qBound(0, group, int(groups.size()) - 1);
+    if (const GroupData* shown = shownGroup()) {
+        m_numButton = shown->buttons.size();
+        m_numColumns = shown->columns;
+        m_buttonWidth = SizeLimits::usable(shown->buttonWidth, SizeLimits::defaultWidth,
+                                           SizeLimits::maxButtonSize);
+        m_buttonHeight = SizeLimits::usable(shown->buttonHeight, SizeLimits::defaultHeight,
+                                            SizeLimits::maxButtonSize);
+        m_buttonFontSize = SizeLimits::usable(shown->fontSize, SizeLimits::defaultFontSize,
+                                              SizeLimits::maxFontSize);
+    } else {
+        m_numButton = 0;
+    }
+    updateGrid();
+    if (const GroupData* shown = shownGroup())
+        applyFrame(shown->winRect);
+    if (inRange && m_info.settings().groupNum != m_groupNum)
+        m_info.updateSettings([this](SettingsData& s) { s.groupNum = m_groupNum; });
+    groupChanged = true;
+    rebuild();
+}
+
+void MainView::updateGrid()
+{
+    m_numPerCol = gridRows(m_numButton, m_numColumns);
+    layoutCells();
+}
+
+ButtonCell* MainView::buttonCell(int index) const
+{
+    if (index < 0 || index >= m_cells.size())
+        return nullptr;
+    ButtonCell* cell = m_cells.at(index);
+    return cell->isVisibleTo(m_content) ? cell : nullptr;
+}
+
+QFont MainView::captionFont() const
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(qMax(1, int(std::lround(m_buttonFontSize))));
+    return font;
+}
+
+int MainView::cellWidth() const
+{
+    return qMax(1, int(std::lround(m_buttonWidth)));
+}
+
+int MainView::cellHeight() const
+{
+    return qMax(1, int(std::lround(m_buttonHeight)));
+}
+
+void MainView::rebuild()
+{
+    const GroupData* group = shownGroup();
+    const QFont font = captionFont();
+    m_header->setGroupName(group ? group->name : QString());
+    m_header->setNameFont(font);
+    m_header->setCellSize(cellWidth(), cellHeight());
+    m_header->switcher()->setEnabled(!m_info.disableMain());
+
+    const qsizetype count = group ? group->buttons.size() : 0;
+    while (m_cells.size() < count) {
+        auto* cell = new ButtonCell(m_content);
+        connect(cell, &ButtonCell::buttonClicked, this, &MainView::buttonClicked);
+        m_cells.append(cell);
+    }
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        ButtonCell* cell = m_cells.at(i);
+        if (i >= count) {
+            cell->hide();
+            continue;
+        }
+        const ButtonData& button = group->buttons.at(i);
+        cell->setIndex(int(i));
+        cell->setCaption(button.name);
+        cell->setColors(button.textColor, button.backColor);
+        cell->setHint(button.hint);
+        cell->setCaptionFont(font);
+        cell->setFixedSize(cellWidth(), cellHeight());
+    }
+    layoutCells();
+}
+
+void MainView::layoutCells()
+{
+    constexpr int columnSpacing = 1;
+    constexpr int rowSpacing = 3;
+    constexpr int topPadding = 1;
+    if (!m_showInterface) {
+        m_header->hide();
+        for (ButtonCell* cell : std::as_const(m_cells))
+            cell->setVisible(false);
+        m_content->setFixedSize(cellWidth(), 0);
+        return;
+    }
+    const GroupData* group = shownGroup();
+    const qint64 cells = 1 + (group ? group->buttons.size() : 0);
+    const qint64 rows = qMax<qint64>(1, m_numPerCol);
+    const qint64 columns = (cells + rows - 1) / rows;
+    const int w = cellWidth();
+    const int h = cellHeight();
+    auto place = [&](QWidget* widget, qint64 index) {
+        const GridPlace p = gridPlace(index, rows);
+        widget->move(int(p.column) * (w + columnSpacing),
+                     topPadding + int(p.row) * (h + rowSpacing));
+        widget->show();
+    };
+    place(m_header, 0);
+    // Cells come from rebuild(); a button added to the store meanwhile shows with the next one.
+    const qint64 built = qMin<qint64>(cells - 1, m_cells.size());
+    for (qint64 i = 1; i <= built; ++i)
+        place(m_cells.at(i - 1), i);
+    const qint64 width = columns * w + (columns - 1) * columnSpacing;
+    const qint64 height = topPadding + rows * h + (rows - 1) * rowSpacing;
+    m_content->setFixedSize(int(qMin<qint64>(width, QWIDGETSIZE_MAX)),
+                            int(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+}
+
+void MainView::buttonClicked(int index)
+{
+    const GroupData* group = shownGroup();
+    if (!group || index < 0 || index >= group->buttons.size())
+        return;
+    // A copy: the text may switch the group while it is being typed.
+    const QString text = group->buttons.at(index).text;
+    typeText(text, 0);
+}
+
+void MainView::cycleGroup(bool backwards)
+{
+    selectGroup(cycleTarget(m_groupNum, int(m_info.groups().size()), backwards), true);
+}
+
+QMenu* MainView::buildGroupMenu()
+{
+    delete m_groupMenu;
+    m_groupMenu = new QMenu(this);
+    const auto& groups = m_info.groups();
+    const int entries = qMin(m_numGroup, int(groups.size()));
+    for (int i = 0; i < entries; ++i) {
+        QString name = groups.at(i).name;
+        QAction* action =
+            m_groupMenu->addAction(name.replace(QLatin1Char('&'), QLatin1String("&&")));
+        connect(action, &QAction::triggered, this, [this, i] { selectGroup(i, true); });
+    }
+    return m_groupMenu;
+}
+
+void MainView::minuteTick()
+{
+    const QDateTime now =
+        services().clock ? services().clock->now() : QDateTime::currentDateTimeUtc();
+    if (weeklyUpdateCheckDue(m_info.settings(), now))
+        startWeeklyUpdateCheck(m_info);
+}
+
+Rect MainView::storedFrame() const
+{
+    return toStoredFrame(frameGeometry(), mainScreenGeometry());
+}
+
+void MainView::applyFrame(const Rect& frame)
+{
+    const QRect target = toQtFrame(frame, mainScreenGeometry());
+    if (!frameOnSomeScreen(target, screenGeometries()))
+        return;
+    m_appliedPos = target.topLeft();
+    move(target.topLeft());
+}
+
+void MainView::storeFrameInto(int group)
+{
+    if (group < 0 || group >= m_info.groups().size())
+        return;
+    const Rect frame = storedFrame();
+    m_info.updateGroups(
+        [group, frame](QList<GroupData>& groups) { groups[group].winRect = frame; });
+}
+
+void MainView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Our own placement of a stored frame is no move of the user's.
+    if (isVisible() && pos() != m_appliedPos)
+        windowMoved = true;
+}
+
+void MainView::closeEvent(QCloseEvent* event)
+{
+    MessageBus::instance().post(Messages::close);
+    event->accept();
+}

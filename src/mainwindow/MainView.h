@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+class ButtonCell;
+class HeaderCell;
+class Info;
+class QMenu;
+class MainTitleBar;
+
+// The main window "Zembrane": the shown group's buttons in a grid filled column by column,
+// with the group header as the first cell. A frameless window that floats above the others,
+// never takes the keyboard focus and draws its own title bar.
+//
+// Hooks for the shell:
+// - titleBarDoubleClicked() is emitted on a double click on the title bar; the launch handler
+//   connects its roll-up toggle to it (the window itself only answers the messages).
+// - titleMenu() (mainwindow/TitleMenu.h) is the title label's menu; the launch handler adds
+//   "Search" and "Settings" to it.
+// - Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
+//   needed.
+class MainView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainView(Info& info, QWidget* parent = nullptr);
+    ~MainView() override;
+
+    // Shows group `group`, first storing the window's frame into the group shown so far when
+    // `saveFrame` is set; applies the new group's stored frame. An index past the end of the
+    // list shows the nearest group and leaves the stored group number as it was.
+    void selectGroup(int group, bool saveFrame);
+    void updateGrid();
+    void buttonClicked(int index);
+    void cycleGroup(bool backwards);
+    void minuteTick();
+
+    void receiveButtonMessage(const QVariantMap& userInfo);
+    void rollUp();
+    void unroll(const QVariantMap& userInfo);
+    void receiveCloseMessage();
+    void disableMainChanged(bool value);
+
+    // The window's state, as the handlers and the cells use it.
+    int groupNum() const { return m_groupNum; }
+    int numGroup() const { return m_numGroup; }
+    qint64 numButton() const { return m_numButton; }
+    qint64 numColumns() const { return m_numColumns; }
+    qint64 numPerCol() const { return m_numPerCol; }
+    double buttonWidth() const { return m_buttonWidth; }
+    double buttonHeight() const { return m_buttonHeight; }
+    double buttonFontSize() const { return m_buttonFontSize; }
+    bool showInterface() const { return m_showInterface; }
+    qint64 showButton() const { return m_showButton; }
+
+    MainTitleBar* titleBar() const { return m_titleBar; }
+    HeaderCell* headerCell() const { return m_header; }
+    // The visible cell of button `index` of the shown group, or null.
+    ButtonCell* buttonCell(int index) const;
+    // The switcher's menu of groups, built each time it opens.
+    QMenu* buildGroupMenu();
+
+    // The window's frame in stored coordinates; applying one that lies on no screen does nothing.
+    Rect storedFrame() const;
+    void applyFrame(const Rect& frame);
+
+signals:
+    void titleBarDoubleClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void subscribe();
+    void appear();
+    void rebuild();
+    void layoutCells();
+    void storeFrameInto(int group);
+    const GroupData* shownGroup() const;
+    QFont captionFont() const;
+    int cellWidth() const;
+    int cellHeight() const;
+
+    Info& m_info;
+    MainTitleBar* m_titleBar = nullptr;
+    QWidget* m_content = nullptr;
+    HeaderCell* m_header = nullptr;
+    QList<ButtonCell*> m_cells;
+    QTimer m_minuteTimer;
+    QPointer<QMenu> m_groupMenu;
+    bool m_lastDisableMain = false;
+    QPoint m_appliedPos{-100000, -100000};
+
+    double m_buttonHeight = 20;
+    double m_buttonWidth = 110;
+    int m_groupNum = 0;
+    int m_buttonNum = 0;
+    int m_numGroup = 1;
+    qint64 m_numButton = 1;
+    qint64 m_numColumns = 1;
+    qint64 m_numPerCol = 0;
+    double m_buttonFontSize = 13;
+    bool m_showInterface = true;
+    qint64 m_showButton = -1;
+};

@@ -1,0 +1,49 @@
+// Export and import of one group.
+#include "model/EncryptedText.h"
+#include "model/Info.h"
+#include "model/RecordsJson.h"
+#include "model/TextFile.h"
+#include "platform/Alerts.h"
+
+bool Info::exportGroup(int group, const QString& path)
+{
+    const auto fail = [](const QString& description) {
+        showAlert(QStringLiteral("An error occured while exporting the group."), description);
+        return false;
+    };
+    if (group < 0 || group >= m_groups.size())
+        return fail(QStringLiteral("There is no group number %1.").arg(group + 1));
+    Expected<QByteArray> plain = RecordsJson::groupLine(m_groups.at(group));
+    if (!plain)
+        return fail(plain.error());
+    Expected<QString, EncryptedText::Error> stored =
+        EncryptedText::encryptText(QString::fromUtf8(*plain));
+    if (!stored)
+        return fail(stored.error().description);
+    const Status written = TextFile::writeAtomically(path, stored->toLatin1());
+    if (!written)
+        return fail(written.error());
+    return true;
+}
+
+bool Info::importGroup(const QString& path)
+{
+    const auto fail = [](const QString& description) {
+        showAlert(QStringLiteral("An error occured while importing the group."), description);
+        return false;
+    };
+    Expected<QString, TextFile::ReadError> stored = TextFile::readUtf8(path);
+    if (!stored)
+        return fail(stored.error().description);
+    Expected<QString, EncryptedText::Error> plain = EncryptedText::decryptText(*stored);
+    if (!plain) {
+        if (plain.error().failure == EncryptedText::Failure::NotText)
+            return false;
+        return fail(plain.error().description);
+    }
+    Expected<GroupData> group = RecordsJson::groupFromLine(plain->toUtf8());
+    if (!group)
+        return fail(group.error());
+    updateGroups([&](QList<GroupData>& groups) { groups.append(*group); });
+    return true;
+}

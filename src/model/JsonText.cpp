@@ -1,0 +1,72 @@
+#include "model/JsonText.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace JsonText {
+
+QByteArray compact(const QJsonObject& object)
+{
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // These byte sequences occur in UTF-8 only as the characters themselves, and a JSON writer
+    // puts non-ASCII characters only inside strings, where the escape means the same.
+    text.replace("\xC2\x85", "\\u0085");
+    text.replace("\xE2\x80\xA8", "\\u2028");
+    text.replace("\xE2\x80\xA9", "\\u2029");
+    return text;
+}
+
+Expected<QJsonObject> parseObject(const QByteArray& utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString checked = decoder(utf8);
+    Q_UNUSED(checked)
+    if (decoder.hasError())
+        return unexpected(QStringLiteral("The record is not UTF-8 text."));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+    if (error.error != QJsonParseError::NoError)
+        return unexpected(QStringLiteral("The record is not valid JSON (%1 at offset %2).")
+                              .arg(error.errorString())
+                              .arg(error.offset));
+    if (!document.isObject())
+        return unexpected(QStringLiteral("The record is not a JSON object."));
+    return document.object();
+}
+
+QString isoDate(const QDateTime& dateTime)
+{
+    const QDateTime utc = dateTime.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                             t.hour(), t.minute(), t.second());
+}
+
+std::optional<QDateTime> parseIsoDate(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:(Z)|([+-])(\\d{2}):(\\d{2}))$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid() || date.year() == 0)
+        return std::nullopt;
+    int offsetSeconds = 0;
+    if (m.captured(7).isEmpty()) {
+        const int hours = m.captured(9).toInt();
+        const int minutes = m.captured(10).toInt();
+        if (hours > 23 || minutes > 59)
+            return std::nullopt;
+        offsetSeconds =
+            (hours * 60 + minutes) * 60 * (m.captured(8) == QLatin1String("-") ? -1 : 1);
+    }
+    const QDateTime local(date, time, Qt::UTC);
+    return local.addSecs(-offsetSeconds);
+}
+
+} // namespace JsonText

@@ -1,0 +1,4 @@
+#include "model/MainWindowFlags.h"
+
+bool windowMoved = false;
+bool groupChanged = false;

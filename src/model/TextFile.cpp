@@ -1,0 +1,64 @@
+#include "model/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace TextFile {
+
+Expected<QString, ReadError> readUtf8(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return unexpected(ReadError{ReadFailure::Missing,
+                                    QStringLiteral("The file \"%1\" does not exist.").arg(path)});
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return unexpected(ReadError{
+            ReadFailure::Unreadable,
+            QStringLiteral("The file \"%1\" could not be opened: %2")
+                .arg(path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString())});
+    if (file.size() > maxBytes)
+        return unexpected(ReadError{
+            ReadFailure::TooLarge,
+            QStringLiteral("The file \"%1\" is too large (%2 bytes).").arg(path).arg(file.size())});
+    // Read at most one byte beyond the limit, for files whose size the system does not report.
+    const QByteArray content = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unexpected(ReadError{
+            ReadFailure::Unreadable,
+            QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString())});
+    if (content.size() > maxBytes)
+        return unexpected(ReadError{ReadFailure::TooLarge,
+                                    QStringLiteral("The file \"%1\" is too large.").arg(path)});
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(content);
+    if (decoder.hasError())
+        return unexpected(ReadError{
+            ReadFailure::NotUtf8, QStringLiteral("The file \"%1\" is not UTF-8 text.").arg(path)});
+    return text;
+}
+
+Status writeAtomically(const QString& path, const QByteArray& content)
+{
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("No file location is known."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
+                                   .arg(path, file.errorString()));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(content) != content.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Status::failure(
+            QStringLiteral("The file \"%1\" could not be written: %2").arg(path, why));
+    }
+    if (!file.commit())
+        return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
+                                   .arg(path, file.errorString()));
+    return Status::ok();
+}
+
+} // namespace TextFile

@@ -1,0 +1,128 @@
+#include "platform/qt/QtDialogs.h"
+
+#include "app/shell/KeyboardFocusScope.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Button texts are the program's or the user's own: no mnemonics.
+QString plain(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
+             const QString& information)
+{
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(icon);
+    box.setText(message);
+    box.setInformativeText(information);
+}
+
+int run(QDialog& dialog)
+{
+    KeyboardFocusScope focus(&dialog);
+    return dialog.exec();
+}
+
+} // namespace
+
+void QtDialogs::alert(const QString& message, const QString& information)
+{
+    QMessageBox box;
+    prepare(box, QMessageBox::Warning, message, information);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    run(box);
+}
+
+int QtDialogs::choose(const QString& message, const QString& information,
+                      const QStringList& buttons)
+{
+    QMessageBox box;
+    prepare(box, QMessageBox::Information, message, information);
+    QList<QAbstractButton*> added;
+    for (const QString& b : buttons)
+        added.append(box.addButton(plain(b), QMessageBox::ActionRole));
+    run(box);
+    return static_cast<int>(added.indexOf(box.clickedButton()));
+}
+
+std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
+{
+    QDialog dialog;
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowTitle(prompt.windowTitle);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* message = new QLabel(prompt.message);
+    message->setTextFormat(Qt::PlainText);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    layout->addWidget(message);
+    if (!prompt.information.isEmpty()) {
+        auto* information = new QLabel(prompt.information);
+        information->setTextFormat(Qt::PlainText);
+        information->setWordWrap(true);
+        layout->addWidget(information);
+    }
+    auto* field = new QLineEdit(prompt.defaultText);
+    field->setMinimumWidth(260);
+    layout->addWidget(field);
+    auto* box = new QDialogButtonBox;
+    QPushButton* accept = box->addButton(plain(prompt.acceptLabel), QDialogButtonBox::AcceptRole);
+    box->addButton(plain(prompt.cancelLabel), QDialogButtonBox::RejectRole);
+    accept->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(box);
+    field->setFocus();
+    if (run(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return field->text();
+}
+
+bool QtDialogs::confirm(const QString& title, const QString& actionLabel)
+{
+    QMessageBox box;
+    prepare(box, QMessageBox::Warning, title, QString());
+    QAbstractButton* action = box.addButton(plain(actionLabel), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    run(box);
+    return box.clickedButton() == action;
+}
+
+std::optional<QString> QtDialogs::savePath(const QString& title, const QString& proposedName,
+                                           const QString& startFolder)
+{
+    QFileDialog dialog(nullptr, title, startFolder);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(QDir(startFolder).filePath(proposedName));
+    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::openPath(const QString& title, const QString& startFolder)
+{
+    QFileDialog dialog(nullptr, title, startFolder);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

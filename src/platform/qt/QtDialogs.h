@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The modal interactions as Qt dialogs. Each one floats above the program's windows, takes the
+// keyboard while it is open (KeyboardFocusScope) and shows the user's texts as plain text.
+class QtDialogs : public Dialogs
+{
+public:
+    void alert(const QString& message, const QString& information) override;
+    int choose(const QString& message, const QString& information,
+               const QStringList& buttons) override;
+    std::optional<QString> askText(const TextPrompt& prompt) override;
+    bool confirm(const QString& title, const QString& actionLabel) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposedName,
+                                    const QString& startFolder) override;
+    std::optional<QString> openPath(const QString& title, const QString& startFolder) override;
+};

@@ -1,0 +1,210 @@
+#include "platform/x11/WindowProperties.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+// The 32-bit values of a property; empty when it is absent.
+std::vector<uint32_t> read32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
+{
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (r && r->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        values.assign(data, data + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return values;
+}
+
+bool exists(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool ok = r != nullptr;
+    free(r);
+    return ok;
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool mapped = r && r->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(r);
+    return mapped;
+}
+
+// A window manager that follows EWMH is running when the root's check window points at a live
+// window.
+bool windowManagerRuns(xcb_connection_t* c)
+{
+    const auto check = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTING_WM_CHECK"));
+    return !check.empty() && check[0] != 0 && exists(c, check[0]);
+}
+
+void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d0, uint32_t d1,
+                uint32_t d2, uint32_t d3 = 0, uint32_t d4 = 0)
+{
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = type;
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[2] = d2;
+    ev.data.data32[3] = d3;
+    ev.data.data32[4] = d4;
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+}
+
+xcb_window_t idOf(QWindow* window)
+{
+    return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : 0;
+}
+
+} // namespace
+
+namespace WindowProperties {
+
+bool available()
+{
+    return connection() != nullptr;
+}
+
+uint32_t atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    return c ? internAtom(c, name) : 0;
+}
+
+void joinAllDesktops(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return;
+    const xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const bool viaManager = isMapped(c, w) && windowManagerRuns(c);
+    if (viaManager) {
+        sendToRoot(c, w, desktop, allDesktops, 1, 0);
+        sendToRoot(c, w, state, 1 /* add */, sticky, skipTaskbar, 1);
+    } else {
+        const uint32_t all = allDesktops;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+        std::vector<uint32_t> states = read32(c, w, state);
+        for (xcb_atom_t a : {sticky, skipTaskbar}) {
+            if (std::find(states.begin(), states.end(), a) == states.end())
+                states.push_back(a);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
+    }
+    xcb_flush(c);
+}
+
+uint32_t desktopOf(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return 0;
+    const auto v = read32(c, w, internAtom(c, "_NET_WM_DESKTOP"));
+    return v.empty() ? 0 : v[0];
+}
+
+bool isOnAllDesktops(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return true;
+    const auto desktop = read32(c, w, internAtom(c, "_NET_WM_DESKTOP"));
+    const auto states = read32(c, w, internAtom(c, "_NET_WM_STATE"));
+    const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
+    const bool isSticky = std::find(states.begin(), states.end(), sticky) != states.end();
+    return !desktop.empty() && desktop[0] == allDesktops && isSticky;
+}
+
+uint32_t activeWindow()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return 0;
+    if (windowManagerRuns(c)) {
+        const auto v = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
+        return v.empty() ? 0 : v[0];
+    }
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    uint32_t w = r ? r->focus : 0;
+    free(r);
+    if (w == XCB_INPUT_FOCUS_POINTER_ROOT || w == rootOf(c))
+        w = 0;
+    return w;
+}
+
+bool activate(uint32_t window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !exists(c, window))
+        return false;
+    if (windowManagerRuns(c)) {
+        // Source 2: a pager-like request, which window managers honour without focus-stealing
+        // checks; the user asked for this window before our dialog took the keyboard.
+        sendToRoot(c, window, internAtom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+    } else {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    }
+    xcb_flush(c);
+    return true;
+}
+
+bool isOwnWindow(uint32_t window)
+{
+    if (!window)
+        return false;
+    const auto windows = QGuiApplication::allWindows();
+    for (QWindow* w : windows) {
+        if (idOf(w) == window)
+            return true;
+    }
+    return false;
+}
+
+} // namespace WindowProperties

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWindow;
+
+// EWMH window properties of our own windows, on Qt's own X connection. Every function does
+// nothing (or answers 0/false) unless Qt runs on its xcb platform.
+namespace WindowProperties {
+
+inline constexpr uint32_t allDesktops = 0xFFFFFFFF;
+
+bool available();
+
+// On a window that is not mapped yet: _NET_WM_DESKTOP = all desktops, and _NET_WM_STATE gains
+// STICKY and SKIP_TASKBAR (other states stay). On a mapped window the same is asked of the
+// window manager with client messages.
+void joinAllDesktops(QWindow* window);
+// True when the window's _NET_WM_DESKTOP is all desktops and its _NET_WM_STATE holds STICKY.
+// A window without the property (no window manager yet) counts as joined when unmapped.
+bool isOnAllDesktops(QWindow* window);
+uint32_t desktopOf(QWindow* window); // _NET_WM_DESKTOP, or 0 when absent
+
+// The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
+// the X input focus otherwise. 0 when none.
+uint32_t activeWindow();
+// Gives the keyboard to `window` (another application's, usually): through the window manager
+// when one runs, with SetInputFocus otherwise. Returns false when the window no longer exists.
+bool activate(uint32_t window);
+// True when `window` is one of this process's windows.
+bool isOwnWindow(uint32_t window);
+
+// The atom of `name` on Qt's connection (0 when unavailable); used by the window observer.
+uint32_t atom(const char* name);
+
+} // namespace WindowProperties
