@@ -6,7 +6,7 @@
 // (there is no window manager under the test server; --no-focus leaves the focus alone), and
 // writes one line per event to standard output, flushed at once:
 //
-//   ready <window id, hex>               once, when the window is mapped and focused
+//   ready <window id, hex>               once, when the window is viewable and focused
 //   press <keycode> <state> <keysym> <text>
 //   release <keycode> <state> <keysym> <text>
 //   paste <text>                         after Control+v: the CLIPBOARD selection it got
@@ -41,6 +41,20 @@ std::string hex(const unsigned char* bytes, size_t n)
         out += b;
     }
     return out;
+}
+
+// A focus request can fail while a window manager is still framing the window; such errors
+// must not end the receiver.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool isViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 void focus(Display* display, Window window)
@@ -85,7 +99,9 @@ int main(int argc, char** argv)
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, 320,
                                               200, 0, 0, WhitePixel(display, screen));
     XStoreName(display, window, title);
-    XSelectInput(display, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XSetErrorHandler(ignoreErrors);
+    XSelectInput(display, window,
+                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | ExposureMask);
     XMapWindow(display, window);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -95,11 +111,14 @@ int main(int argc, char** argv)
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     std::string input;
     bool running = true;
+    bool ready = false;
     while (running) {
         while (running && XPending(display) > 0) {
             XEvent e;
             XNextEvent(display, &e);
-            if (e.type == MapNotify) {
+            if ((e.type == MapNotify || e.type == Expose) && !ready &&
+                isViewable(display, window)) {
+                ready = true;
                 if (takeFocus)
                     focus(display, window);
                 std::printf("ready 0x%lx\n", window);
@@ -129,8 +148,14 @@ int main(int argc, char** argv)
         }
         if (!running)
             break;
-        if (poll(fds, 2, 1000) < 0)
+        const int n = poll(fds, 2, ready ? 1000 : 250);
+        if (n < 0)
             break;
+        // A window manager that is still starting can drop the map request: ask again.
+        if (n == 0 && !ready) {
+            XMapWindow(display, window);
+            XFlush(display);
+        }
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             char buffer[256];
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
