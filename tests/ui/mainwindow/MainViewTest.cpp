@@ -37,6 +37,12 @@ TEST_F(MainViewFixture, GridFillsColumnByColumnWithTheHeaderFirst)
     // The window takes the size of its content below the title bar.
     EXPECT_EQ(v.width(), 4 * 100 + 3);
     EXPECT_EQ(v.height(), v.titleBar()->height() + 1 + 3 * 20 + 2 * 3);
+    // A button added to the store shows at once; the rows follow with the next grid update.
+    info->updateGroups([](QList<GroupData>& g) { g[0].buttons.append(ButtonData{}); });
+    ASSERT_NE(v.buttonCell(11), nullptr);
+    EXPECT_EQ(v.numPerCol(), 3);
+    EXPECT_EQ(v.buttonCell(11)->pos(), QPoint(404, 1));
+    QTRY_COMPARE(v.width(), 5 * 100 + 4);
 }
 
 TEST_F(MainViewFixture, OutOfRangeStoredValuesAreUsedClampedAndKept)
@@ -160,7 +166,10 @@ TEST_F(MainViewFixture, ResetUnrollFollowsRestoredGroupsEvenWhileDisabled)
     EXPECT_FALSE(v.showInterface()); // the showing waits for disableMain
 
     info->setDisableMain(false);
+    int rebuilds = 0;
+    QObject::connect(info.get(), &Info::watchListsRebuilt, [&] { ++rebuilds; });
     MessageBus::instance().post(Messages::unroll, {{"reset", true}});
+    EXPECT_EQ(rebuilds, 1);
     EXPECT_TRUE(v.showInterface());
     EXPECT_EQ(v.buttonCell(2)->caption(), QStringLiteral("Restored2"));
 }
