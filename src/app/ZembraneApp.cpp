@@ -1,16 +1,67 @@
 #include "app/ZembraneApp.h"
 
+#include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
+#include "app/PlatformServices.h"
+#include "app/QuitOnSignal.h"
+#include "app/SceneTable.h"
+#include "app/shell/Scenes.h"
+#include "editor/FuncList.h"
 #include "model/Info.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
+#include "typing/KeyTables.h"
+#include "typing/TriggerMatcher.h"
 
 #include <QApplication>
 
+bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
+{
+    // Without a status area the window is the only way to reach the program.
+    return info.settings().showOnStart || !haveStatusArea;
+}
+
 int ZembraneApp::main(int argc, char** argv)
 {
+    // Qt's X11 platform, also under XWayland: the program works with X11 windows and keys.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QuitOnSignal quitOnSignal;
+
+    AppDelegate delegate;
+    PlatformServices platform(delegate);
+
     logLine(QStringLiteral("App init"));
-    sharedInfo = new Info;
-    return app.exec();
+    if (!sharedInfo)
+        sharedInfo = new Info;
+    // The matcher follows every rebuild of the trigger lists, from the first one on.
+    TriggerMatcher matcher(sharedInfo);
+    matcher.showHint = [] { openWindow(SceneId::hint); };
+    matcher.hideHint = [] { dismissWindow(SceneId::hint); };
+
+    const QString dataFile = sharedInfo->dataFileURL();
+    sharedInfo->loadData(dataFile);
+    loadFuncList();
+    buildKeyboardLayoutTable();
+    sharedInfo->updateWatchLists();
+
+    registerSceneTable(*sharedInfo);
+    MenuBarItem menuBarItem;
+    const bool haveStatusArea = menuBarItem.show();
+    if (!haveStatusArea)
+        logLine(QStringLiteral("No status area on this desktop: the main window opens at launch"));
+    if (opensMainWindowAtLaunch(*sharedInfo, haveStatusArea))
+        openWindow(SceneId::main);
+    delegate.applicationDidFinishLaunching();
+
+    // Moves, copies, colours, sizes and arrangements change the store only; keep them.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (sharedInfo->isDirty())
+            sharedInfo->saveData(sharedInfo->dataFileURL());
+    });
+    const int rc = app.exec();
+    Scenes::clear();
+    return rc;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+class Info;
+
 class ZembraneApp
 {
 public:
     // Forces Qt's X11 platform when none is set, runs the start-up steps and the event loop.
     static int main(int argc, char** argv);
+
+    // The main window opens at launch when the settings say so, and always on a desktop without
+    // a status area (the program could not be reached otherwise).
+    static bool opensMainWindowAtLaunch(const Info& info, bool haveStatusArea);
 };

@@ -42,10 +42,7 @@ void GroupSwitcher::mousePressEvent(QMouseEvent* event)
 {
     if (!isEnabled())
         return;
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
         emit menuRequested();
-    } else if (event->button() == Qt::RightButton) {
-        emit cycleRequested(event->modifiers() & Qt::ShiftModifier);
-    }
     event->accept();
 }

@@ -3,8 +3,7 @@
 #include <QWidget>
 
 // The switcher icon at the right of the group header: a left click asks for the menu of
-// groups, a right click steps to the next group (with Shift, to the previous one). It ignores
-// the mouse while disabled.
+// groups. It ignores the mouse while disabled.
 class GroupSwitcher : public QWidget
 {
     Q_OBJECT
@@ -16,7 +15,6 @@ public:
 
 signals:
     void menuRequested();
-    void cycleRequested(bool backwards);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

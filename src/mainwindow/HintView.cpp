@@ -1,6 +1,8 @@
 #include "mainwindow/HintView.h"
 
+#include "app/shell/Scenes.h"
 #include "model/Info.h"
+#include "typing/TriggerMatcher.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,6 +51,12 @@ HintView::HintView(Info& info, QWidget* parent)
             placeOnScreen();
         }
     });
+}
+
+void HintView::serve(TriggerMatcher& matcher)
+{
+    matcher.showHint = [] { openWindow(title); };
+    matcher.hideHint = [] { dismissWindow(title); };
 }
 
 void HintView::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 
 class Info;
 class QLabel;
+class TriggerMatcher;
 
 // The small floating window that names the button a just-typed text shortcut will fire.
 // It never takes the keyboard focus, and reports whether it shows through Info::hintActive.
@@ -15,6 +16,9 @@ public:
     static inline const QString title = QStringLiteral("Zembrane Hint");
 
     explicit HintView(Info& info, QWidget* parent = nullptr);
+
+    // Lets the matcher open the hint scene (identifier and title `title`) and close it again.
+    static void serve(TriggerMatcher& matcher);
 
     // The second line: the button's caption, " button in the ", the group's name, " group.".
     QString buttonGroup() const { return m_buttonGroup; }

@@ -1,14 +1,15 @@
 #include "mainwindow/MainView.h"
 
+#include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GridRule.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
-#include "mainwindow/MainWindowFlags.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/SizeLimits.h"
-#include "mainwindow/TitleBar.h"
 #include "model/Info.h"
+#include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "settings/UpdateCheck.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -32,15 +34,19 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    m_titleBar = new TitleBar(this);
+    m_titleBar = new MainTitleBar(this);
     m_content = new QWidget(this);
     column->addWidget(m_titleBar);
     column->addWidget(m_content, 0, Qt::AlignHCenter);
     m_header = new HeaderCell(m_content);
 
-    connect(m_titleBar, &TitleBar::closeClicked, this, &QWidget::close);
-    connect(m_titleBar, &TitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
-    connect(m_header->switcher(), &GroupSwitcher::cycleRequested, this, &MainView::cycleGroup);
+    connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
+    connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
+    // Right clicks over the switcher step through the groups (with Shift, backwards).
+    new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
+        if (m_header->switcher()->isEnabled())
+            cycleGroup(event->modifiers() & Qt::ShiftModifier);
+    });
     connect(m_header->switcher(), &GroupSwitcher::menuRequested, this, [this] {
         QMenu* menu = buildGroupMenu();
         GroupSwitcher* s = m_header->switcher();

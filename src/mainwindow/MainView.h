@@ -12,7 +12,7 @@ class ButtonCell;
 class HeaderCell;
 class Info;
 class QMenu;
-class TitleBar;
+class MainTitleBar;
 
 // The main window "Zembrane": the shown group's buttons in a grid filled column by column,
 // with the group header as the first cell. A frameless window that floats above the others,
@@ -23,7 +23,8 @@ class TitleBar;
 //   connects its roll-up toggle to it (the window itself only answers the messages).
 // - titleMenu() (mainwindow/TitleMenu.h) is the title label's menu; the launch handler adds
 //   "Search" and "Settings" to it.
-// - Close the window with close(): that is what posts "CloseMessage" and saves when needed.
+// - Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
+//   needed.
 class MainView : public QWidget
 {
     Q_OBJECT
@@ -58,7 +59,7 @@ public:
     bool showInterface() const { return m_showInterface; }
     qint64 showButton() const { return m_showButton; }
 
-    TitleBar* titleBar() const { return m_titleBar; }
+    MainTitleBar* titleBar() const { return m_titleBar; }
     HeaderCell* headerCell() const { return m_header; }
     // The visible cell of button `index` of the shown group, or null.
     ButtonCell* buttonCell(int index) const;
@@ -88,7 +89,7 @@ private:
     int cellHeight() const;
 
     Info& m_info;
-    TitleBar* m_titleBar = nullptr;
+    MainTitleBar* m_titleBar = nullptr;
     QWidget* m_content = nullptr;
     HeaderCell* m_header = nullptr;
     QList<ButtonCell*> m_cells;

@@ -1,10 +1,11 @@
 // The main window's answers to the program's messages.
+#include "app/shell/Scenes.h"
 #include "mainwindow/FindGroup.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
-#include "mainwindow/MainWindowFlags.h"
 #include "mainwindow/SizeLimits.h"
-#include "mainwindow/TitleBar.h"
 #include "model/Info.h"
+#include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "typing/TriggerMatcher.h"
@@ -22,6 +23,10 @@ void MainView::subscribe()
     bus.subscribe(Messages::rollup, this, [this](const QVariantMap&) { rollUp(); });
     bus.subscribe(Messages::unroll, this, [this](const QVariantMap& m) { unroll(m); });
     bus.subscribe(Messages::close, this, [this](const QVariantMap&) { receiveCloseMessage(); });
+    bus.subscribe(Messages::settings, this,
+                  [](const QVariantMap&) { openWindow(QStringLiteral("Zembrane Settings")); });
+    bus.subscribe(Messages::search, this,
+                  [](const QVariantMap&) { openWindow(QStringLiteral("Button Search")); });
     // Released keys and modifier changes go to the trigger matcher while the window is open.
     bus.subscribe(Messages::key, this, [](const QVariantMap& m) {
         if (TriggerMatcher* matcher = TriggerMatcher::instance())

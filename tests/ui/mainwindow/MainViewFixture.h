@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mainwindow/MainView.h"
-#include "mainwindow/MainWindowFlags.h"
 #include "model/Info.h"
+#include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 
 #include <QApplication>

@@ -1,12 +1,14 @@
 #include "MainViewFixture.h"
+#include "app/shell/Scenes.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
-#include "mainwindow/TitleBar.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/TitleMenu.h"
 #include "platform/MessageBus.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 
@@ -35,6 +37,12 @@ TEST_F(MainViewFixture, GridFillsColumnByColumnWithTheHeaderFirst)
     // The window takes the size of its content below the title bar.
     EXPECT_EQ(v.width(), 4 * 100 + 3);
     EXPECT_EQ(v.height(), v.titleBar()->height() + 1 + 3 * 20 + 2 * 3);
+    // A button added to the store shows at once; the rows follow with the next grid update.
+    info->updateGroups([](QList<GroupData>& g) { g[0].buttons.append(ButtonData{}); });
+    ASSERT_NE(v.buttonCell(11), nullptr);
+    EXPECT_EQ(v.numPerCol(), 3);
+    EXPECT_EQ(v.buttonCell(11)->pos(), QPoint(404, 1));
+    QTRY_COMPARE(v.width(), 5 * 100 + 4);
 }
 
 TEST_F(MainViewFixture, OutOfRangeStoredValuesAreUsedClampedAndKept)
@@ -158,7 +166,10 @@ TEST_F(MainViewFixture, ResetUnrollFollowsRestoredGroupsEvenWhileDisabled)
     EXPECT_FALSE(v.showInterface()); // the showing waits for disableMain
 
     info->setDisableMain(false);
+    int rebuilds = 0;
+    QObject::connect(info.get(), &Info::watchListsRebuilt, [&] { ++rebuilds; });
     MessageBus::instance().post(Messages::unroll, {{"reset", true}});
+    EXPECT_EQ(rebuilds, 1);
     EXPECT_TRUE(v.showInterface());
     EXPECT_EQ(v.buttonCell(2)->caption(), QStringLiteral("Restored2"));
 }
@@ -229,4 +240,59 @@ TEST_F(MainViewFixture, TitleBarOffersTheTitleMenuAndReportsDoubleClicks)
     info->setDisableMain(true);
     EXPECT_FALSE(v.titleBar()->popupMenu(QPoint(10, 10)));
     menu->clear();
+}
+
+TEST_F(MainViewFixture, SearchAndSettingsMessagesOpenTheirWindows)
+{
+    for (const char* id : {"Zembrane Settings", "Button Search"}) {
+        Scene scene;
+        scene.identifier = scene.title = QString::fromLatin1(id);
+        scene.factory = [] { return new QWidget; };
+        Scenes::registerScene(scene);
+    }
+    setGroups({makeGroup("A", 1)});
+    open();
+    MessageBus::instance().post(Messages::settings);
+    EXPECT_NE(Scenes::window("Zembrane Settings"), nullptr);
+    EXPECT_EQ(Scenes::window("Button Search"), nullptr);
+    MessageBus::instance().post(Messages::search);
+    EXPECT_NE(Scenes::window("Button Search"), nullptr);
+    for (const char* id : {"Zembrane Settings", "Button Search"})
+        dismissWindow(QString::fromLatin1(id));
+    Scenes::clear();
+}
+
+TEST_F(MainViewFixture, ClosingSavesOnlyAfterAMoveOrAGroupChoice)
+{
+    setGroups({makeGroup("A", 2), makeGroup("B", 1)});
+    const QString path = info->dataFileURL();
+    ASSERT_FALSE(path.isEmpty());
+
+    // Opening selects the group, so closing at once saves.
+    open().close();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(groupChanged);
+
+    // Right after a save, without a move, closing saves nothing.
+    MainView& v = open();
+    ASSERT_TRUE(info->saveData(path));
+    ASSERT_TRUE(QFile::remove(path));
+    v.close();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A move makes the close store the new frame and save.
+    MainView& moved = open();
+    ASSERT_TRUE(info->saveData(path));
+    ASSERT_TRUE(QFile::remove(path));
+    moved.move(77, 66);
+    QTRY_VERIFY(windowMoved);
+    moved.close();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(info->groups().at(0).winRect.x, 77);
+    EXPECT_FALSE(windowMoved);
+
+    // What was saved is what the next start reads.
+    Info reread;
+    ASSERT_TRUE(reread.loadData(path));
+    EXPECT_EQ(reread.groups().at(0).winRect, info->groups().at(0).winRect);
 }

@@ -1,6 +1,14 @@
 #include "mainwindow/HintView.h"
 
+#include "app/shell/Scenes.h"
+#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
+#include "model/WatchLists.h"
+#include "platform/Services.h"
+#include "support/FakeKeyboardLayout.h"
+#include "support/RecordingKeyPoster.h"
+#include "typing/KeyTables.h"
+#include "typing/TriggerMatcher.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,6 +125,44 @@ TEST_F(HintViewTest, FloatsWithoutFocusAtTheTopOfTheScreenSizedToItsLines)
         EXPECT_GE(view.width(), 250);
         view.hide();
     }
+}
+
+TEST_F(HintViewTest, TheMatcherOpensAndClosesTheHintScene)
+{
+    Scene scene;
+    scene.identifier = HintView::title;
+    scene.title = HintView::title;
+    scene.style = Scene::Style::HiddenTitleBar;
+    scene.factory = [this] { return new HintView(info); };
+    Scenes::registerScene(scene);
+    FakeKeyboardLayout layout;
+    RecordingKeyPoster poster;
+    services().keyboardLayout = &layout;
+    services().keyPoster = &poster;
+    buildKeyboardLayoutTable();
+    info.updateGroups([](QList<GroupData>& groups) { groups[0].buttons[1].shortText = "ab"; });
+    info.updateWatchLists();
+    TriggerMatcher matcher(&info);
+    HintView::serve(matcher);
+
+    matcher.keyMessage(0);  // a
+    matcher.keyMessage(11); // b
+    QApplication::processEvents();
+    auto* hint = qobject_cast<HintView*>(findWindow(HintView::title));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(info.hintActive());
+    EXPECT_EQ(hint->buttonGroup(), " button in the Mail group.");
+
+    matcher.flagsMessage(0x40000);
+    QApplication::processEvents();
+    EXPECT_FALSE(info.hintActive());
+    EXPECT_FALSE(findWindow(HintView::title));
+    EXPECT_TRUE(typedText.isEmpty());
+
+    Scenes::clear();
+    services().keyboardLayout = nullptr;
+    services().keyPoster = nullptr;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/TitleBar.h"
+#include "mainwindow/MainTitleBar.h"
 
 #include "mainwindow/TitleMenu.h"
 
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QWindow>
 
-TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
+MainTitleBar::MainTitleBar(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(22);
     setFocusPolicy(Qt::NoFocus);
@@ -27,7 +27,7 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
     m_close->setIconSize(QSize(12, 12));
     m_close->setFixedSize(16, 16);
     m_close->setAccessibleName(QStringLiteral("Close"));
-    connect(m_close, &QToolButton::clicked, this, &TitleBar::closeClicked);
+    connect(m_close, &QToolButton::clicked, this, &MainTitleBar::closeClicked);
     row->addWidget(m_close);
 
     m_label = new QLabel(QStringLiteral("Zembrane"), this);
@@ -38,12 +38,12 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
     row->addStretch(1);
 }
 
-void TitleBar::setMenuEnabled(bool enabled)
+void MainTitleBar::setMenuEnabled(bool enabled)
 {
     m_menuEnabled = enabled;
 }
 
-bool TitleBar::popupMenu(const QPoint& globalPos)
+bool MainTitleBar::popupMenu(const QPoint& globalPos)
 {
     QMenu* menu = titleMenu();
     if (!m_menuEnabled || menu->isEmpty())
@@ -52,7 +52,7 @@ bool TitleBar::popupMenu(const QPoint& globalPos)
     return true;
 }
 
-bool TitleBar::eventFilter(QObject* watched, QEvent* event)
+bool MainTitleBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_label && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -64,7 +64,7 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TitleBar::paintEvent(QPaintEvent*)
+void MainTitleBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window).darker(106));
@@ -72,7 +72,7 @@ void TitleBar::paintEvent(QPaintEvent*)
     painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 }
 
-void TitleBar::mousePressEvent(QMouseEvent* event)
+void MainTitleBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -84,7 +84,7 @@ void TitleBar::mousePressEvent(QMouseEvent* event)
     m_windowStart = window()->pos();
 }
 
-void TitleBar::mouseMoveEvent(QMouseEvent* event)
+void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressed || m_systemMove)
         return;
@@ -101,14 +101,14 @@ void TitleBar::mouseMoveEvent(QMouseEvent* event)
     window()->move(m_windowStart + delta);
 }
 
-void TitleBar::mouseReleaseEvent(QMouseEvent* event)
+void MainTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressed = false;
     m_systemMove = false;
     QWidget::mouseReleaseEvent(event);
 }
 
-void TitleBar::mouseDoubleClickEvent(QMouseEvent* event)
+void MainTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();

@@ -8,11 +8,11 @@ class QToolButton;
 
 // The title bar that the frameless main window draws itself: a close button, the label
 // "Zembrane" with its menu (titleMenu()), dragging to move the window, and a double click.
-class TitleBar : public QWidget
+class MainTitleBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TitleBar(QWidget* parent = nullptr);
+    explicit MainTitleBar(QWidget* parent = nullptr);
 
     // While false (an editing window holds disableMain) the label offers no menu.
     void setMenuEnabled(bool enabled);

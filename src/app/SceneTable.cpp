@@ -1,0 +1,81 @@
+#include "app/SceneTable.h"
+
+#include "mainwindow/HintView.h"
+#include "mainwindow/MainView.h"
+#include "model/Info.h"
+
+namespace {
+
+using Launch = Scene::Launch;
+using Resize = Scene::Resizability;
+using Style = Scene::Style;
+
+struct Row
+{
+    const QString& identifier;
+    const char* title;
+    Launch launch;
+    Resize resizability;
+    Style style;
+    bool userResizable;
+    bool userClosable;
+    bool firstClickActs;
+    bool roundedClip;
+    bool centerOnAppear;
+};
+
+// clang-format off
+const Row rows[] = {
+//   identifier         title                        launch                         resizability              style                 resize close  click  clip   centre
+    {SceneId::main,     "Zembrane",                  Launch::PresentedWhenShowOnStart, Resize::ContentSize,    Style::OwnTitleBar,    false, true,  false, true,  false},
+    {SceneId::settings, "Zembrane Settings",         Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       false, true,  true,  false, true},
+    {SceneId::about,    "About Zembrane",            Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       false, true,  true,  true,  true},
+    {SceneId::hint,     "Zembrane Hint",             Launch::Suppressed,            Resize::ContentSize,        Style::HiddenTitleBar, false, false, true,  false, false},
+    {SceneId::editor,   "Edit Button",               Launch::Suppressed,            Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
+    {SceneId::size,     "Button settings",           Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
+    {SceneId::arrange,  "Arrange Groups & Buttons",  Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
+    {SceneId::search,   "Button Search",             Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+    {SceneId::color,    "Button Color",              Launch::Suppressed,            Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+};
+// clang-format on
+
+// The views that exist so far; the other windows get theirs with later work.
+std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
+{
+    if (identifier == SceneId::main)
+        return [&info] { return new MainView(info); };
+    if (identifier == SceneId::hint)
+        return [&info] { return new HintView(info); };
+    return {};
+}
+
+} // namespace
+
+QList<Scene> sceneTable(Info& info)
+{
+    QList<Scene> scenes;
+    for (const Row& r : rows) {
+        Scene s;
+        s.identifier = r.identifier;
+        s.title = QString::fromUtf8(r.title);
+        s.factory = factoryFor(r.identifier, info);
+        s.floating = true;
+        s.launch = r.launch;
+        s.resizability = r.resizability;
+        s.style = r.style;
+        s.userMinimizable = false;
+        s.userResizable = r.userResizable;
+        s.userClosable = r.userClosable;
+        s.firstClickActs = r.firstClickActs;
+        s.roundedClip = r.roundedClip;
+        s.centerOnAppear = r.centerOnAppear;
+        scenes.append(s);
+    }
+    return scenes;
+}
+
+void registerSceneTable(Info& info)
+{
+    for (const Scene& s : sceneTable(info))
+        Scenes::registerScene(s);
+}

@@ -1,4 +1,0 @@
-#include "mainwindow/MainWindowFlags.h"
-
-bool windowMoved = false;
-bool groupChanged = false;

@@ -1,0 +1,120 @@
+#include "DesktopSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+DesktopSession::DesktopSession(const QString& dataHome, const QString& configHome)
+    : m_dataHome(dataHome), m_configHome(configHome)
+{
+}
+
+DesktopSession::~DesktopSession()
+{
+    for (auto* process : {m_program.get(), m_windowManager.get()}) {
+        if (!process || process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+}
+
+QProcessEnvironment DesktopSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+bool DesktopSession::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QString DesktopSession::xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool DesktopSession::startWindowManager()
+{
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment());
+    m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(5000))
+        return false;
+    return waitFor([] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(5000);
+        return xprop.readAllStandardOutput().contains("window id");
+    });
+}
+
+bool DesktopSession::startProgram()
+{
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(environment());
+    m_program->setProcessChannelMode(QProcess::MergedChannels);
+    m_program->start(QStringLiteral(ZEM_BINARY_PATH), {});
+    if (!m_program->waitForStarted(5000))
+        return false;
+    return waitFor([this] {
+        const QString found = xdotool({"search", "--onlyvisible", "--name", "^Zembrane$"});
+        m_mainWindow = found.section(QLatin1Char('\n'), 0, 0).toULong();
+        return m_mainWindow != 0;
+    });
+}
+
+QString DesktopSession::programOutput()
+{
+    if (m_program)
+        m_output += m_program->readAll();
+    return QString::fromUtf8(m_output);
+}
+
+QRect DesktopSession::geometry(unsigned long window)
+{
+    const QString shell = xdotool({"getwindowgeometry", "--shell", QString::number(window)});
+    QRect r;
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (key == QLatin1String("X"))
+            r.moveLeft(value);
+        else if (key == QLatin1String("Y"))
+            r.moveTop(value);
+        else if (key == QLatin1String("WIDTH"))
+            r.setWidth(value);
+        else if (key == QLatin1String("HEIGHT"))
+            r.setHeight(value);
+    }
+    return r;
+}
+
+unsigned long DesktopSession::focusedWindow()
+{
+    return xdotool({"getwindowfocus", "-f"}).toULong();
+}
+
+void DesktopSession::clickAt(const QPoint& point, int button)
+{
+    xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
+    xdotool({"click", QString::number(button)});
+}

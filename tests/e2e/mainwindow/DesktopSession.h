@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The desktop of an end-to-end test on the test's private X server: a window manager, the
+// built program with its own data folder, and xdotool to play the user. Every wait has a
+// generous bound.
+class DesktopSession
+{
+public:
+    explicit DesktopSession(const QString& dataHome, const QString& configHome);
+    ~DesktopSession();
+
+    // Starts openbox and waits until it manages the screen.
+    bool startWindowManager();
+    // Starts the built program and waits until its main window is visible.
+    bool startProgram();
+    QString programOutput();
+
+    unsigned long mainWindow() const { return m_mainWindow; }
+    QRect geometry(unsigned long window);
+    unsigned long focusedWindow();
+
+    // xdotool with these arguments; its standard output, trimmed.
+    QString xdotool(const QStringList& arguments);
+    void clickAt(const QPoint& point, int button = 1);
+
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+
+private:
+    QProcessEnvironment environment() const;
+
+    QString m_dataHome;
+    QString m_configHome;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_program;
+    QByteArray m_output;
+    unsigned long m_mainWindow = 0;
+};

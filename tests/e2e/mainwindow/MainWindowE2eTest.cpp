@@ -1,0 +1,154 @@
+// The built program on a private X server: clicks, text shortcuts, key combinations and group
+// switches type into a receiver window that keeps the keyboard focus throughout.
+#include "DesktopSession.h"
+#include "model/Info.h"
+#include "support/ReceiverProcess.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int titleBarHeight = 22;
+constexpr int keyCodeK = 40; // the program's key code of K
+constexpr int64_t packedControl = 0x200;
+
+ButtonData button(const QString& name, const QString& text, const QString& shortcut = {},
+                  int64_t shortKey = 0)
+{
+    ButtonData b;
+    b.name = name;
+    b.text = text;
+    b.shortText = shortcut;
+    b.shortKey = shortKey;
+    return b;
+}
+
+GroupData group(const QString& name, const QList<ButtonData>& buttons, int width, int height)
+{
+    GroupData g(name);
+    g.buttons = buttons;
+    g.numButtons = buttons.size();
+    g.columns = 1;
+    g.buttonWidth = width;
+    g.buttonHeight = height;
+    return g;
+}
+
+class MainWindowE2e : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "e2e";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dataHome = dir.filePath("data");
+        configHome = dir.filePath("config");
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+
+        // Work: 3 buttons of 130 x 30; Mail: 1 button of 160 x 40.
+        Info info;
+        info.setGroups(
+            {group("Work",
+                   {button("Hello", "hello"), button("Short", "typed by shortcut", "zq1"),
+                    button("Switch", "{Group mail}")},
+                   130, 30),
+             group("Mail", {button("Sign", "kind regards", {}, packedControl | keyCodeK)}, 160,
+                   40)});
+        SettingsData settings;
+        settings.numGroups = 2;
+        settings.showOnStart = true;
+        settings.checkForUpdates = false;
+        info.setSettings(settings);
+        ASSERT_TRUE(info.saveData(info.dataFileURL()));
+
+        session = std::make_unique<DesktopSession>(dataHome, configHome);
+        ASSERT_TRUE(session->startWindowManager());
+        ASSERT_TRUE(receiver.start());
+        ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
+        ASSERT_TRUE(receiver.focus());
+        receiver.clear();
+    }
+
+    // The centre of grid cell `index` (0 is the header) of a one-column group.
+    QPoint cellCentre(int index, int width, int height)
+    {
+        const QRect frame = session->geometry(session->mainWindow());
+        return frame.topLeft() +
+               QPoint(width / 2, titleBarHeight + 1 + index * (height + 3) + height / 2);
+    }
+
+    bool typedEquals(const QString& text)
+    {
+        return receiver.waitUntil([&] { return receiver.typedText() == text; });
+    }
+
+    QTemporaryDir dir;
+    QString dataHome;
+    QString configHome;
+    std::unique_ptr<DesktopSession> session;
+    ReceiverProcess receiver;
+};
+
+TEST_F(MainWindowE2e, ClickTypesIntoTheFocusedWindowAndLeavesTheFocusThere)
+{
+    // The window takes the size of its grid: the header and three buttons in one column.
+    const QRect frame = session->geometry(session->mainWindow());
+    EXPECT_EQ(frame.width(), 130);
+    EXPECT_EQ(frame.height(), titleBarHeight + 1 + 4 * 30 + 3 * 3);
+
+    session->clickAt(cellCentre(1, 130, 30));
+    EXPECT_TRUE(typedEquals("hello")) << receiver.typedText().toStdString();
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+
+    session->clickAt(cellCentre(1, 130, 30));
+    EXPECT_TRUE(typedEquals("hellohello")) << receiver.typedText().toStdString();
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
+TEST_F(MainWindowE2e, TextShortcutThenControlTypesTheButtonsText)
+{
+    session->xdotool({"type", "--delay", "30", "zq1"});
+    ASSERT_TRUE(typedEquals("zq1"));
+    receiver.clear();
+    session->xdotool({"key", "Control_L"});
+    // The shortcut's three characters are deleted first, then the text arrives.
+    ASSERT_TRUE(receiver.waitUntil([&] {
+        return receiver.typedText().endsWith("typed by shortcut");
+    })) << receiver.typedText().toStdString();
+    int deletes = 0;
+    for (const auto& key : receiver.presses())
+        deletes += key.keysym == QLatin1String("BackSpace");
+    EXPECT_EQ(deletes, 3);
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
+TEST_F(MainWindowE2e, GroupCommandSwitchesTheShownGroupAndItsKeyCombinationTypes)
+{
+    session->clickAt(cellCentre(3, 130, 30));
+    // Mail: one button of 160 x 40.
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->geometry(session->mainWindow()).width() == 160; }));
+    EXPECT_EQ(session->geometry(session->mainWindow()).height(), titleBarHeight + 1 + 2 * 40 + 3);
+    session->clickAt(cellCentre(1, 160, 40));
+    EXPECT_TRUE(typedEquals("kind regards")) << receiver.typedText().toStdString();
+    receiver.clear();
+
+    session->xdotool({"key", "ctrl+k"});
+    EXPECT_TRUE(typedEquals("kind regards")) << receiver.typedText().toStdString();
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
+} // namespace

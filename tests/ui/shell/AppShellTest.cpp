@@ -1,0 +1,216 @@
+#include "TestApp.h"
+#include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
+#include "app/SceneTable.h"
+#include "app/ZembraneApp.h"
+#include "mainwindow/MainView.h"
+#include "mainwindow/TitleMenu.h"
+#include "model/Info.h"
+#include "platform/MessageBus.h"
+#include "platform/Services.h"
+#include "support/FakeOpener.h"
+#include "typing/TriggerMatcher.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+using Launch = Scene::Launch;
+using Resize = Scene::Resizability;
+using Style = Scene::Style;
+
+TEST(SceneTable, IdentifiersTitlesAndSettings)
+{
+    struct Row
+    {
+        const char* identifier;
+        const char* title;
+        bool hasView;
+        Launch launch;
+        Resize resizability;
+        Style style;
+        bool userResizable, userClosable, firstClickActs, roundedClip, centerOnAppear;
+    };
+    // clang-format off
+    const Row expected[] = {
+        {"Zembrane",          "Zembrane",                 true,  Launch::PresentedWhenShowOnStart, Resize::ContentSize, Style::OwnTitleBar, false, true, false, true, false},
+        {"Zembrane Settings", "Zembrane Settings",        false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  false, true},
+        {"About Zembrane",    "About Zembrane",           false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  true,  true},
+        {"Zembrane Hint",     "Zembrane Hint",            true,  Launch::Suppressed, Resize::ContentSize,        Style::HiddenTitleBar, false, false, true,  false, false},
+        {"Edit Button",       "Edit Button",              false, Launch::Suppressed, Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
+        {"Button Settings",   "Button settings",          false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
+        {"Arrange",           "Arrange Groups & Buttons", false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
+        {"Button Search",     "Button Search",            false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+        {"Button Color",      "Button Color",             false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+    };
+    // clang-format on
+    Info info;
+    const QList<Scene> table = sceneTable(info);
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Row& e = expected[i];
+        const Scene& s = table[int(i)];
+        SCOPED_TRACE(e.identifier);
+        EXPECT_EQ(s.identifier, QString::fromUtf8(e.identifier));
+        EXPECT_EQ(s.title, QString::fromUtf8(e.title));
+        EXPECT_EQ(bool(s.factory), e.hasView);
+        EXPECT_TRUE(s.floating);
+        EXPECT_FALSE(s.userMinimizable);
+        EXPECT_EQ(s.launch, e.launch);
+        EXPECT_EQ(s.resizability, e.resizability);
+        EXPECT_EQ(s.style, e.style);
+        EXPECT_EQ(s.userResizable, e.userResizable);
+        EXPECT_EQ(s.userClosable, e.userClosable);
+        EXPECT_EQ(s.firstClickActs, e.firstClickActs);
+        EXPECT_EQ(s.roundedClip, e.roundedClip);
+        EXPECT_EQ(s.centerOnAppear, e.centerOnAppear);
+    }
+}
+
+TEST(MenuBarItem, EntriesInOrderWithTheirShortcuts)
+{
+    testApp();
+    MenuBarItem item;
+    QStringList entries;
+    for (const QAction* a : item.menu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-")
+                                     : a->text() + QLatin1Char(' ') + a->shortcut().toString());
+    EXPECT_EQ(entries,
+              (QStringList{"Show Window Ctrl+S", "Hide Window Ctrl+H", "-", "Settings Ctrl+T", "-",
+                           "Help Ctrl+F", "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"}));
+    for (const QAction* a : item.menu()->actions())
+        EXPECT_TRUE(a->isEnabled());
+    EXPECT_EQ(item.icon()->toolTip(), QStringLiteral("Zembrane App"));
+    EXPECT_FALSE(item.icon()->icon().isNull());
+}
+
+TEST(MenuBarItem, ShowAndHideWindowOpenOneMainWindowAndCloseIt)
+{
+    testApp();
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    MenuBarItem item;
+    const QList<QAction*> actions = item.menu()->actions();
+    actions[0]->trigger();
+    QWidget* main = Scenes::window(SceneId::main);
+    ASSERT_NE(qobject_cast<MainView*>(main), nullptr);
+    actions[0]->trigger();
+    EXPECT_EQ(Scenes::window(SceneId::main), main);
+    actions[1]->trigger();
+    EXPECT_EQ(Scenes::window(SceneId::main), nullptr);
+    actions[1]->trigger(); // closed already: nothing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    sharedInfo = nullptr;
+}
+
+TEST(ZembraneApp, MainWindowOpensAtLaunchWhenAskedOrWithoutStatusArea)
+{
+    Info info;
+    info.updateSettings([](SettingsData& s) { s.showOnStart = true; });
+    EXPECT_TRUE(ZembraneApp::opensMainWindowAtLaunch(info, true));
+    EXPECT_TRUE(ZembraneApp::opensMainWindowAtLaunch(info, false));
+    info.updateSettings([](SettingsData& s) { s.showOnStart = false; });
+    EXPECT_FALSE(ZembraneApp::opensMainWindowAtLaunch(info, true));
+    EXPECT_TRUE(ZembraneApp::opensMainWindowAtLaunch(info, false));
+}
+
+class DelegateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApp();
+        rolledUp = false;
+        services().opener = &opener;
+        for (const QString& name :
+             {Messages::rollup, Messages::unroll, Messages::search, Messages::settings}) {
+            MessageBus::instance().subscribe(name, &context, [this, name](const QVariantMap& m) {
+                posted << (m.isEmpty() ? name
+                                       : name + QLatin1Char(' ') +
+                                             (m.value(QStringLiteral("reset")).toBool()
+                                                  ? QStringLiteral("reset")
+                                                  : QStringLiteral("no reset")));
+            });
+        }
+    }
+    void TearDown() override { services() = Services(); }
+    QObject context;
+    QStringList posted;
+    FakeOpener opener;
+    AppDelegate delegate;
+};
+
+TEST_F(DelegateTest, DoubleClicksAlternateRollupAndUnroll)
+{
+    delegate.titleDoubleClick();
+    delegate.titleDoubleClick();
+    delegate.titleDoubleClick();
+    EXPECT_EQ(posted, (QStringList{"RollupMessage", "UnrollMessage no reset", "RollupMessage"}));
+    EXPECT_TRUE(rolledUp);
+}
+
+TEST_F(DelegateTest, LaunchConnectsTheOpenMainWindowAndFillsTheTitleMenu)
+{
+    Info info;
+    MainView main(info);
+    main.setWindowTitle(QStringLiteral("Zembrane"));
+    LogCapture log;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(log.lines.value(0), QStringLiteral("applicationDidFinishLaunching"));
+    emit main.titleBarDoubleClicked();
+    emit main.titleBarDoubleClicked();
+    EXPECT_EQ(posted, (QStringList{"RollupMessage", "UnrollMessage no reset"}));
+
+    QStringList items;
+    for (QAction* a : titleMenu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{"Search", "Settings"}));
+    titleMenu()->actions()[0]->trigger();
+    titleMenu()->actions()[1]->trigger();
+    EXPECT_EQ(posted.mid(2), (QStringList{"SearchMessage", "SettingsMessage"}));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("search")));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("settings")));
+
+    // A second launch handler adds no second pair of items.
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(titleMenu()->actions().size(), 2);
+}
+
+TEST_F(DelegateTest, ActivationEmptiesTheTypedTextAndLogsTheName)
+{
+    LogCapture log;
+    typedText = QStringLiteral("sig");
+    delegate.appDidActivate(QStringLiteral("Firefox"));
+    EXPECT_TRUE(typedText.isEmpty());
+    typedText = QStringLiteral("x");
+    delegate.appDidActivate(QString());
+    EXPECT_TRUE(typedText.isEmpty());
+    EXPECT_EQ(log.lines,
+              (QStringList{"Application activated: Firefox", "Application activated: Unknown"}));
+}
+
+TEST_F(DelegateTest, NotificationClickOpensOnlyWebLinks)
+{
+    const struct
+    {
+        const char* link;
+        bool opened;
+    } cases[] = {
+        {"https://zembrane.example/news", true},
+        {"HTTP://zembrane.example/", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"https://", false},
+        {"zembrane.example", false},
+    };
+    for (const auto& c : cases) {
+        opener.urls.clear();
+        delegate.notificationClicked(QString::fromUtf8(c.link));
+        EXPECT_EQ(!opener.urls.isEmpty(), c.opened) << c.link;
+    }
+}
