@@ -7,8 +7,8 @@
 class QWidget;
 
 // Keeps a window on every desktop for as long as it is open: each time it is shown it joins all
-// desktops (and gets no taskbar entry), and when something moves it to a single desktop or takes
-// its sticky state away, it is put back ("updated <title>"). Logs "set notify for <title>" at the
+// desktops (sticky, no taskbar entry), and when something moves it to a single desktop, it is
+// put back ("updated <title>"). Logs "set notify for <title>" at the
 // first showing and "removed observer <title>" when the window goes away. Works only when Qt
 // runs on xcb; elsewhere it only logs. The scenes attach one to every window they open.
 class WindowObserver : public QObject

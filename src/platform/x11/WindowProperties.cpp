@@ -156,10 +156,7 @@ bool isOnAllDesktops(QWindow* window)
     if (!c || !w)
         return true;
     const auto desktop = read32(c, w, internAtom(c, "_NET_WM_DESKTOP"));
-    const auto states = read32(c, w, internAtom(c, "_NET_WM_STATE"));
-    const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
-    const bool isSticky = std::find(states.begin(), states.end(), sticky) != states.end();
-    return !desktop.empty() && desktop[0] == allDesktops && isSticky;
+    return !desktop.empty() && desktop[0] == allDesktops;
 }
 
 uint32_t activeWindow()

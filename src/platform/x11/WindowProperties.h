@@ -17,8 +17,8 @@ bool available();
 // STICKY and SKIP_TASKBAR (other states stay). On a mapped window the same is asked of the
 // window manager with client messages.
 void joinAllDesktops(QWindow* window);
-// True when the window's _NET_WM_DESKTOP is all desktops and its _NET_WM_STATE holds STICKY.
-// A window without the property (no window manager yet) counts as joined when unmapped.
+// True when the window's _NET_WM_DESKTOP is all desktops. (STICKY is only asked for: some
+// window managers express "all desktops" by the desktop number alone and drop the state.)
 bool isOnAllDesktops(QWindow* window);
 uint32_t desktopOf(QWindow* window); // _NET_WM_DESKTOP, or 0 when absent
 

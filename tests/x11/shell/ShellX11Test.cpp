@@ -1,0 +1,187 @@
+#include "../../ui/shell/TestApp.h"
+#include "XPeer.h"
+#include "app/AppDelegate.h"
+#include "app/SceneTable.h"
+#include "model/Info.h"
+#include "platform/Services.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/x11/XActiveWindowWatch.h"
+#include "typing/TriggerMatcher.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        sharedInfo = &info;
+        Scenes::clear();
+        registerSceneTable(info);
+    }
+    void TearDown() override
+    {
+        dismissWindow(SceneId::main);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scenes::clear();
+        services() = Services();
+        sharedInfo = nullptr;
+    }
+
+    xcb_window_t openMainWindow()
+    {
+        QWidget* main = openWindow(SceneId::main);
+        if (!main)
+            return 0;
+        const auto id = static_cast<xcb_window_t>(main->windowHandle()->winId());
+        waitFor([&] { return main->windowHandle()->isExposed(); });
+        return id;
+    }
+
+    bool onAllDesktops(xcb_window_t w)
+    {
+        const auto desktop = peer.read32(w, "_NET_WM_DESKTOP");
+        return desktop.size() == 1 && desktop[0] == 0xFFFFFFFF;
+    }
+
+    std::string describe(xcb_window_t w)
+    {
+        std::string out = "desktop";
+        for (uint32_t d : peer.read32(w, "_NET_WM_DESKTOP"))
+            out += " " + std::to_string(d);
+        out += " states";
+        for (uint32_t a : peer.read32(w, "_NET_WM_STATE")) {
+            auto* r = xcb_get_atom_name_reply(peer.c, xcb_get_atom_name(peer.c, a), nullptr);
+            out += " " + std::string(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
+            free(r);
+        }
+        return out;
+    }
+
+    // Asks for a text while another application has the keyboard; `duringDialog` gets the
+    // window that had the focus while the dialog was open.
+    void askWhileFocused(xcb_window_t& duringDialog)
+    {
+        QtDialogs dialogs;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->windowHandle())
+                return;
+            const auto id = static_cast<xcb_window_t>(dialog->windowHandle()->winId());
+            if (peer.inputFocus() != id && peer.activeWindow() != id)
+                return;
+            duringDialog = id;
+            poll.stop();
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+        poll.start();
+        Dialogs::TextPrompt prompt;
+        prompt.windowTitle = QStringLiteral("Variable input");
+        prompt.message = QStringLiteral("Your name");
+        EXPECT_EQ(dialogs.askText(prompt), std::nullopt);
+    }
+
+    Info info;
+    XPeer peer;
+};
+
+} // namespace
+
+TEST_F(ShellX11, MainWindowTakesNoInputAndStaysOnAllDesktops)
+{
+    LogCapture log;
+    const xcb_window_t main = openMainWindow();
+    ASSERT_NE(main, 0u);
+    // WM_HINTS: flags first (InputHint = 1), then input.
+    const auto hints = peer.read32(main, "WM_HINTS");
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_TRUE(hints[0] & 1);
+    EXPECT_EQ(hints[1], 0u);
+    EXPECT_TRUE(onAllDesktops(main));
+    EXPECT_TRUE(peer.hasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_STICKY"));
+    EXPECT_TRUE(peer.hasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(peer.hasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+
+    // Something moves it to one desktop: it comes back.
+    const uint32_t one = 1;
+    xcb_change_property(peer.c, XCB_PROP_MODE_REPLACE, main, peer.atom("_NET_WM_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &one);
+    xcb_flush(peer.c);
+    EXPECT_TRUE(waitFor([&] { return onAllDesktops(main); }));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("set notify for Zembrane")));
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("updated Zembrane")));
+}
+
+TEST_F(ShellX11, ActivatingAnotherApplicationEmptiesTheTypedText)
+{
+    TriggerMatcher matcher(&info);
+    XActiveWindowWatch watch;
+    services().activeWindowWatch = &watch;
+    AppDelegate delegate;
+    LogCapture log;
+    delegate.applicationDidFinishLaunching();
+
+    typedText = QStringLiteral("sig");
+    peer.setActiveWindowProperty(peer.createWindow("receiver", "Receiver"));
+    ASSERT_TRUE(waitFor([] { return typedText.isEmpty(); }));
+
+    // Another window of the same application is no activation; a second application is.
+    typedText = QStringLiteral("x");
+    peer.setActiveWindowProperty(peer.createWindow("receiver", "Receiver"));
+    peer.setActiveWindowProperty(0);
+    peer.setActiveWindowProperty(peer.createWindow("other", "Other"));
+    ASSERT_TRUE(waitFor([&] { return log.lines.contains("Application activated: Other"); }))
+        << log.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.lines.filter(QStringLiteral("Application activated")),
+              (QStringList{"Application activated: Receiver", "Application activated: Other"}));
+    EXPECT_TRUE(typedText.isEmpty());
+}
+
+TEST_F(ShellX11, AfterADialogTheFocusReturnsToTheWindowThatHadIt)
+{
+    const xcb_window_t editor = peer.createWindow("editor", "Editor");
+    ASSERT_TRUE(waitFor([&] {
+        peer.focus(editor);
+        return peer.inputFocus() == editor;
+    }));
+    xcb_window_t duringDialog = 0;
+    askWhileFocused(duringDialog);
+    EXPECT_NE(duringDialog, 0u) << "the dialog never had the keyboard";
+    EXPECT_TRUE(waitFor([&] { return peer.inputFocus() == editor; }));
+}
+
+TEST_F(ShellX11, UnderAWindowManagerTheFocusReturnsAndWindowsStaySticky)
+{
+    WindowManager wm;
+    ASSERT_TRUE(wm.start(peer));
+    const xcb_window_t editor = peer.createWindow("editor", "Editor");
+    ASSERT_TRUE(waitFor([&] {
+        peer.sendToRoot(editor, "_NET_ACTIVE_WINDOW", 2);
+        return peer.activeWindow() == editor;
+    }));
+
+    LogCapture log;
+    const xcb_window_t main = openMainWindow();
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(waitFor([&] { return onAllDesktops(main); })) << describe(main);
+    EXPECT_EQ(peer.activeWindow(), editor); // showing the window took no focus
+
+    // The user sends it to the first desktop: it joins all desktops again.
+    peer.sendToRoot(main, "_NET_WM_DESKTOP", 0, 2);
+    EXPECT_TRUE(waitFor([&] { return log.lines.contains(QStringLiteral("updated Zembrane")); }));
+    EXPECT_TRUE(waitFor([&] { return onAllDesktops(main); }));
+
+    xcb_window_t duringDialog = 0;
+    askWhileFocused(duringDialog);
+    EXPECT_NE(duringDialog, 0u) << "the dialog never had the keyboard";
+    EXPECT_TRUE(waitFor([&] { return peer.activeWindow() == editor; }));
+}

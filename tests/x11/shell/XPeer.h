@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+// Runs the event loop until `done` holds or a generous bound passes.
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Another application on a second X connection: reads properties, owns windows, moves the focus.
+class XPeer
+{
+public:
+    XPeer() : c(xcb_connect(nullptr, nullptr))
+    {
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    }
+    ~XPeer() { xcb_disconnect(c); }
+    XPeer(const XPeer&) = delete;
+    XPeer& operator=(const XPeer&) = delete;
+
+    xcb_atom_t atom(const char* name)
+    {
+        auto* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r->atom;
+        free(r);
+        return a;
+    }
+
+    std::vector<uint32_t> read32(xcb_window_t w, const char* property)
+    {
+        std::vector<uint32_t> v;
+        auto* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        if (r && r->format == 32) {
+            auto* d = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            v.assign(d, d + xcb_get_property_value_length(r) / 4);
+        }
+        free(r);
+        return v;
+    }
+
+    bool hasAtom(xcb_window_t w, const char* property, const char* value)
+    {
+        const auto v = read32(w, property);
+        const xcb_atom_t a = atom(value);
+        return std::find(v.begin(), v.end(), a) != v.end();
+    }
+
+    // A mapped top-level window of this "application", with a WM_CLASS.
+    xcb_window_t createWindow(const char* instance, const char* className)
+    {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 50, 50, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &mask);
+        std::string cls = std::string(instance) + '\0' + className + '\0';
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(cls.size()), cls.data());
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        return w;
+    }
+
+    void setActiveWindowProperty(xcb_window_t w)
+    {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_ACTIVE_WINDOW"),
+                            XCB_ATOM_WINDOW, 32, 1, &w);
+        xcb_flush(c);
+    }
+
+    void sendToRoot(xcb_window_t w, const char* type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0)
+    {
+        xcb_client_message_event_t ev = {};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = atom(type);
+        ev.data.data32[0] = d0;
+        ev.data.data32[1] = d1;
+        ev.data.data32[2] = d2;
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+    }
+
+    xcb_window_t inputFocus()
+    {
+        auto* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const xcb_window_t w = r ? r->focus : 0;
+        free(r);
+        return w;
+    }
+
+    void focus(xcb_window_t w)
+    {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    xcb_window_t activeWindow()
+    {
+        const auto v = read32(root, "_NET_ACTIVE_WINDOW");
+        return v.empty() ? 0 : v[0];
+    }
+
+    xcb_connection_t* c;
+    xcb_window_t root;
+};
+
+// A window manager for the tests that need one: openbox on the test's private display.
+class WindowManager
+{
+public:
+    bool start(XPeer& peer)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_process.waitForStarted())
+            return false;
+        return waitFor([&] {
+            const auto check = peer.read32(peer.root, "_NET_SUPPORTING_WM_CHECK");
+            return !check.empty() && check[0] != 0;
+        });
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
