@@ -3,19 +3,24 @@
 namespace Base64 {
 namespace {
 
+struct Table
+{
+    signed char value[128];
+    constexpr Table() : value{}
+    {
+        for (auto& v : value)
+            v = -1;
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            value[int(alphabet[i])] = static_cast<signed char>(i);
+    }
+};
+
+constexpr Table table;
+
 int sextet(char16_t c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return c - u'A';
-    if (c >= u'a' && c <= u'z')
-        return c - u'a' + 26;
-    if (c >= u'0' && c <= u'9')
-        return c - u'0' + 52;
-    if (c == u'+')
-        return 62;
-    if (c == u'/')
-        return 63;
-    return -1;
+    return c < 128 ? table.value[c] : -1;
 }
 
 } // namespace
@@ -29,8 +34,8 @@ std::optional<QByteArray> decodeStrict(QStringView text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
-    QByteArray out;
-    out.reserve(text.size() / 4 * 3);
+    QByteArray out(text.size() / 4 * 3, Qt::Uninitialized);
+    char* o = out.data();
     for (qsizetype i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         int fill = 0;
@@ -43,12 +48,13 @@ std::optional<QByteArray> decodeStrict(QStringView text)
                 return std::nullopt;
             quantum |= uint32_t(v) << (18 - 6 * k);
         }
-        out.append(char(quantum >> 16));
+        *o++ = char(quantum >> 16);
         if (fill < 2)
-            out.append(char((quantum >> 8) & 0xFF));
+            *o++ = char((quantum >> 8) & 0xFF);
         if (fill < 1)
-            out.append(char(quantum & 0xFF));
+            *o++ = char(quantum & 0xFF);
     }
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -7,7 +7,7 @@ namespace ButtonDrag {
 
 QByteArray toData(const ButtonData& button)
 {
-    return JsonText::compact(RecordsJson::toJson(button));
+    return RecordsJson::buttonLine(button);
 }
 
 Expected<ButtonData> fromData(const QByteArray& data)

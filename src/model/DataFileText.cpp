@@ -4,7 +4,7 @@
 
 namespace DataFileText {
 
-Expected<QString> encode(const SettingsData& settings, const QList<GroupData>& groups)
+Expected<QByteArray> encode(const SettingsData& settings, const QList<GroupData>& groups)
 {
     QByteArray plain = RecordsJson::settingsLine(settings);
     for (const GroupData& group : groups) {
@@ -14,20 +14,20 @@ Expected<QString> encode(const SettingsData& settings, const QList<GroupData>& g
         plain.append('\n');
         plain.append(*line);
     }
-    return QString::fromUtf8(plain);
+    return plain;
 }
 
-Expected<Content> decode(const QString& plain)
+Expected<Content> decode(const QByteArray& plain)
 {
-    const QList<QStringView> lines = QStringView(plain).split(u'\n');
+    const QList<QByteArray> lines = plain.split('\n');
     Content content;
-    Expected<SettingsData> settings = RecordsJson::settingsFromLine(lines.first().toUtf8());
+    Expected<SettingsData> settings = RecordsJson::settingsFromLine(lines.first());
     if (!settings)
         return unexpected(QStringLiteral("Line 1 (settings): %1").arg(settings.error()));
     content.settings = *settings;
     content.groups.reserve(lines.size() - 1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        Expected<GroupData> group = RecordsJson::groupFromLine(lines[i].toUtf8());
+        Expected<GroupData> group = RecordsJson::groupFromLine(lines[i]);
         if (!group)
             return unexpected(QStringLiteral("Line %1 (group): %2").arg(i + 1).arg(group.error()));
         content.groups.append(std::move(*group));

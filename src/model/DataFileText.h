@@ -15,9 +15,10 @@ struct Content
     QList<GroupData> groups;
 };
 
-Expected<QString> encode(const SettingsData& settings, const QList<GroupData>& groups);
-// Reads all or nothing. Records are cut at line feeds only: the writer puts no other line
-// break between them, and a text value may hold any other one raw.
-Expected<Content> decode(const QString& plain);
+// The plain text as UTF-8.
+Expected<QByteArray> encode(const SettingsData& settings, const QList<GroupData>& groups);
+// Reads all or nothing, from UTF-8 text. Records are cut at line feeds only: the writer puts no
+// other line break between them, and a text value may hold any other one raw.
+Expected<Content> decode(const QByteArray& plain);
 
 } // namespace DataFileText

@@ -3,7 +3,6 @@
 #include "BuildSettings.h"
 #include "model/Base64.h"
 
-#include <QStringDecoder>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -71,6 +70,15 @@ Expected<QByteArray, Error> deriveKey(const QByteArray& passPhrase, const QByteA
 Expected<QString, Error> sealWithKey(const QByteArray& plainUtf8, const QByteArray& key,
                                      const QByteArray& salt, const QByteArray& nonce)
 {
+    Expected<QByteArray, Error> stored = sealUtf8WithKey(plainUtf8, key, salt, nonce);
+    if (!stored)
+        return unexpected(stored.error());
+    return QString::fromLatin1(*stored);
+}
+
+Expected<QByteArray, Error> sealUtf8WithKey(const QByteArray& plainUtf8, const QByteArray& key,
+                                            const QByteArray& salt, const QByteArray& nonce)
+{
     const auto sealingFailed = [] {
         return failure(Failure::Sealing, QStringLiteral("The encryption failed."));
     };
@@ -90,11 +98,19 @@ Expected<QString, Error> sealWithKey(const QByteArray& plainUtf8, const QByteArr
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagBytes, bytes(tag)) != 1)
         return sealingFailed();
     cipher.truncate(written + finalWritten);
-    return QString::fromLatin1(Base64::encode(nonce) + Base64::encode(salt) + Base64::encode(tag) +
-                               Base64::encode(cipher));
+    return Base64::encode(nonce) + Base64::encode(salt) + Base64::encode(tag) +
+           Base64::encode(cipher);
 }
 
 Expected<QString, Error> encryptText(const QString& plain, const QByteArray& passPhrase)
+{
+    Expected<QByteArray, Error> stored = encryptUtf8(plain.toUtf8(), passPhrase);
+    if (!stored)
+        return unexpected(stored.error());
+    return QString::fromLatin1(*stored);
+}
+
+Expected<QByteArray, Error> encryptUtf8(const QByteArray& plainUtf8, const QByteArray& passPhrase)
 {
     Expected<QByteArray, Error> salt = randomBytes(saltBytes);
     if (!salt)
@@ -105,7 +121,7 @@ Expected<QString, Error> encryptText(const QString& plain, const QByteArray& pas
     Expected<QByteArray, Error> nonce = randomBytes(nonceBytes);
     if (!nonce)
         return unexpected(nonce.error());
-    return sealWithKey(plain.toUtf8(), *key, *salt, *nonce);
+    return sealUtf8WithKey(plainUtf8, *key, *salt, *nonce);
 }
 
 Expected<QString, Error> encryptText(const QString& plain)
@@ -131,7 +147,15 @@ Expected<Fields, Error> splitStoredText(const QString& stored)
     return Fields{*nonce, *salt, *tag, *cipher};
 }
 
-Expected<QString, Error> openFields(const Fields& f, const QByteArray& key)
+Expected<QString, Error> openFields(const Fields& fields, const QByteArray& key)
+{
+    Expected<QByteArray, Error> plain = openFieldsUtf8(fields, key);
+    if (!plain)
+        return unexpected(plain.error());
+    return QString::fromUtf8(*plain);
+}
+
+Expected<QByteArray, Error> openFieldsUtf8(const Fields& f, const QByteArray& key)
 {
     if (f.nonce.size() != nonceBytes || f.tag.size() != tagBytes || key.size() != keyBytes)
         return failure(Failure::BadSealedBox,
@@ -151,14 +175,12 @@ Expected<QString, Error> openFields(const Fields& f, const QByteArray& key)
         return failure(Failure::AuthenticationFailed,
                        QStringLiteral("The encrypted text failed authentication."));
     plain.truncate(written + finalWritten);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(plain);
-    if (decoder.hasError())
+    if (!plain.isValidUtf8())
         return failure(Failure::NotText, QStringLiteral("The decrypted data is not UTF-8 text."));
-    return text;
+    return plain;
 }
 
-Expected<QString, Error> decryptText(const QString& stored, const QByteArray& passPhrase)
+Expected<QByteArray, Error> decryptUtf8(const QString& stored, const QByteArray& passPhrase)
 {
     Expected<Fields, Error> fields = splitStoredText(stored);
     if (!fields)
@@ -166,7 +188,15 @@ Expected<QString, Error> decryptText(const QString& stored, const QByteArray& pa
     Expected<QByteArray, Error> key = deriveKey(passPhrase, fields->salt);
     if (!key)
         return unexpected(key.error());
-    return openFields(*fields, *key);
+    return openFieldsUtf8(*fields, *key);
+}
+
+Expected<QString, Error> decryptText(const QString& stored, const QByteArray& passPhrase)
+{
+    Expected<QByteArray, Error> plain = decryptUtf8(stored, passPhrase);
+    if (!plain)
+        return unexpected(plain.error());
+    return QString::fromUtf8(*plain);
 }
 
 Expected<QString, Error> decryptText(const QString& stored)

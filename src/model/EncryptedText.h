@@ -47,6 +47,13 @@ struct Fields
 // The pass phrase of this build.
 QByteArray buildPassPhrase();
 
+// The stored text as ASCII bytes, and the plain text as checked UTF-8 bytes: the same operations
+// without conversions for callers that hold bytes.
+Expected<QByteArray, Error> encryptUtf8(const QByteArray& plainUtf8,
+                                        const QByteArray& passPhrase = buildPassPhrase());
+Expected<QByteArray, Error> decryptUtf8(const QString& stored,
+                                        const QByteArray& passPhrase = buildPassPhrase());
+
 Expected<QString, Error> encryptText(const QString& plain);
 Expected<QString, Error> encryptText(const QString& plain, const QByteArray& passPhrase);
 Expected<QString, Error> decryptText(const QString& stored);
@@ -56,8 +63,11 @@ Expected<QString, Error> decryptText(const QString& stored, const QByteArray& pa
 Expected<QByteArray, Error> deriveKey(const QByteArray& passPhrase, const QByteArray& salt);
 Expected<Fields, Error> splitStoredText(const QString& stored);
 Expected<QString, Error> openFields(const Fields& fields, const QByteArray& key);
+Expected<QByteArray, Error> openFieldsUtf8(const Fields& fields, const QByteArray& key);
 Expected<QString, Error> sealWithKey(const QByteArray& plainUtf8, const QByteArray& key,
                                      const QByteArray& salt, const QByteArray& nonce);
+Expected<QByteArray, Error> sealUtf8WithKey(const QByteArray& plainUtf8, const QByteArray& key,
+                                            const QByteArray& salt, const QByteArray& nonce);
 
 // The secure random source; tests replace it to see a failure. An empty function restores
 // the system's source. Returns false when the source failed.

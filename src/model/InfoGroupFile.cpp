@@ -16,11 +16,10 @@ bool Info::exportGroup(int group, const QString& path)
     Expected<QByteArray> plain = RecordsJson::groupLine(m_groups.at(group));
     if (!plain)
         return fail(plain.error());
-    Expected<QString, EncryptedText::Error> stored =
-        EncryptedText::encryptText(QString::fromUtf8(*plain));
+    Expected<QByteArray, EncryptedText::Error> stored = EncryptedText::encryptUtf8(*plain);
     if (!stored)
         return fail(stored.error().description);
-    const Status written = TextFile::writeAtomically(path, stored->toLatin1());
+    const Status written = TextFile::writeAtomically(path, *stored);
     if (!written)
         return fail(written.error());
     return true;
@@ -35,13 +34,13 @@ bool Info::importGroup(const QString& path)
     Expected<QString, TextFile::ReadError> stored = TextFile::readUtf8(path);
     if (!stored)
         return fail(stored.error().description);
-    Expected<QString, EncryptedText::Error> plain = EncryptedText::decryptText(*stored);
+    Expected<QByteArray, EncryptedText::Error> plain = EncryptedText::decryptUtf8(*stored);
     if (!plain) {
         if (plain.error().failure == EncryptedText::Failure::NotText)
             return false;
         return fail(plain.error().description);
     }
-    Expected<GroupData> group = RecordsJson::groupFromLine(plain->toUtf8());
+    Expected<GroupData> group = RecordsJson::groupFromLine(*plain);
     if (!group)
         return fail(group.error());
     updateGroups([&](QList<GroupData>& groups) { groups.append(*group); });

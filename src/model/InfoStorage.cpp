@@ -33,7 +33,7 @@ Expected<DataFileText::Content, LoadError> readDataFile(const QString& path)
     if (!stored)
         return unexpected(LoadError{stored.error().failure == TextFile::ReadFailure::Missing, false,
                                     stored.error().description});
-    Expected<QString, EncryptedText::Error> plain = EncryptedText::decryptText(*stored);
+    Expected<QByteArray, EncryptedText::Error> plain = EncryptedText::decryptUtf8(*stored);
     if (!plain)
         return unexpected(LoadError{false, plain.error().failure == EncryptedText::Failure::NotText,
                                     plain.error().description});
@@ -93,13 +93,13 @@ bool Info::saveData(const QString& path)
         return fail(QStringLiteral("The file \"%1\" could not be read, so it is kept unchanged "
                                    "and nothing is saved over it.")
                         .arg(m_protectedPath));
-    Expected<QString> plain = DataFileText::encode(m_settings, m_groups);
+    Expected<QByteArray> plain = DataFileText::encode(m_settings, m_groups);
     if (!plain)
         return fail(plain.error());
-    Expected<QString, EncryptedText::Error> stored = EncryptedText::encryptText(*plain);
+    Expected<QByteArray, EncryptedText::Error> stored = EncryptedText::encryptUtf8(*plain);
     if (!stored)
         return fail(stored.error().description);
-    const Status written = TextFile::writeAtomically(path, stored->toLatin1());
+    const Status written = TextFile::writeAtomically(path, *stored);
     if (!written)
         return fail(written.error());
     windowMoved = false;

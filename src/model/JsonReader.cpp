@@ -73,6 +73,9 @@ bool JsonReader::text(const char* key, QString& out)
     if (!v.isString())
         return wrongType(key, "a text");
     out = v.toString();
+    // An escaped surrogate without its partner is no character: it could not be written back.
+    if (!QStringView(out).isValidUtf16())
+        return wrongType(key, "a valid text");
     return true;
 }
 

@@ -3,27 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace JsonText {
 
-QByteArray compact(const QJsonObject& object)
-{
-    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    // These byte sequences occur in UTF-8 only as the characters themselves, and a JSON writer
-    // puts non-ASCII characters only inside strings, where the escape means the same.
-    text.replace("\xC2\x85", "\\u0085");
-    text.replace("\xE2\x80\xA8", "\\u2028");
-    text.replace("\xE2\x80\xA9", "\\u2029");
-    return text;
-}
-
 Expected<QJsonObject> parseObject(const QByteArray& utf8)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString checked = decoder(utf8);
-    Q_UNUSED(checked)
-    if (decoder.hasError())
+    if (!utf8.isValidUtf8())
         return unexpected(QStringLiteral("The record is not UTF-8 text."));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);

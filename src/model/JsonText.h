@@ -8,12 +8,8 @@
 #include <QString>
 #include <optional>
 
-// The text form shared by every record: compact JSON on one line, ISO 8601 dates in UTC.
+// Parsing of record text and the date form shared by every record: ISO 8601 in UTC.
 namespace JsonText {
-
-// One object as compact UTF-8 JSON. U+0085, U+2028 and U+2029 are written as escapes, so the
-// output holds no character that any reader could take for a line break.
-QByteArray compact(const QJsonObject& object);
 
 // Parses one JSON object from UTF-8 bytes; anything else (another value, trailing text, bytes
 // that are not UTF-8) is an error.

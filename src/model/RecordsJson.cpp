@@ -2,6 +2,7 @@
 
 #include "model/JsonReader.h"
 #include "model/JsonText.h"
+#include "model/JsonWriter.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -15,76 +16,130 @@ bool finite(const Rect& r)
            std::isfinite(r.height);
 }
 
-QJsonArray rectJson(const Rect& r)
+void writeRect(JsonWriter& w, const char* key, const Rect& r)
 {
-    return QJsonArray{QJsonArray{r.x, r.y}, QJsonArray{r.width, r.height}};
+    w.key(key);
+    w.beginArray();
+    w.beginArray();
+    w.number(r.x);
+    w.number(r.y);
+    w.endArray();
+    w.beginArray();
+    w.number(r.width);
+    w.number(r.height);
+    w.endArray();
+    w.endArray();
 }
 
-QJsonArray intList(const QList<int64_t>& values)
+void writeIntList(JsonWriter& w, const char* key, const QList<int64_t>& values)
 {
-    QJsonArray array;
+    w.key(key);
+    w.beginArray();
     for (int64_t v : values)
-        array.append(qint64(v));
-    return array;
+        w.integer(v);
+    w.endArray();
+}
+
+void writeButton(JsonWriter& w, const ButtonData& b)
+{
+    w.beginObject();
+    w.key("name");
+    w.string(b.name);
+    w.key("text");
+    w.string(b.text);
+    w.key("hint");
+    w.string(b.hint);
+    w.key("short");
+    w.string(b.shortText);
+    w.key("shortKey");
+    w.integer(b.shortKey);
+    w.key("watch");
+    w.string(b.watch);
+    w.key("match");
+    w.integer(b.match);
+    w.key("textColor");
+    w.integer(b.textColor);
+    w.key("backColor");
+    w.integer(b.backColor);
+    w.endObject();
 }
 
 } // namespace
 
-QJsonObject toJson(const ButtonData& b)
+QByteArray buttonLine(const ButtonData& button)
 {
-    return QJsonObject{
-        {QStringLiteral("name"), b.name},
-        {QStringLiteral("text"), b.text},
-        {QStringLiteral("hint"), b.hint},
-        {QStringLiteral("short"), b.shortText},
-        {QStringLiteral("shortKey"), qint64(b.shortKey)},
-        {QStringLiteral("watch"), b.watch},
-        {QStringLiteral("match"), qint64(b.match)},
-        {QStringLiteral("textColor"), qint64(b.textColor)},
-        {QStringLiteral("backColor"), qint64(b.backColor)},
-    };
+    QByteArray out;
+    JsonWriter w(out);
+    writeButton(w, button);
+    return out;
 }
 
-Expected<QJsonObject> toJson(const GroupData& g)
+Expected<QByteArray> groupLine(const GroupData& g)
 {
     if (!finite(g.winRect) || !finite(g.editRect))
         return unexpected(QStringLiteral("The frame of the group \"%1\" holds a number that is "
                                          "not finite.")
                               .arg(g.name));
-    QJsonArray buttons;
+    QByteArray out;
+    out.reserve(512 + g.buttons.size() * 256);
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("name");
+    w.string(g.name);
+    writeRect(w, "winRect", g.winRect);
+    writeRect(w, "editRect", g.editRect);
+    w.key("savePosition");
+    w.boolean(g.savePosition);
+    w.key("numButtons");
+    w.integer(g.numButtons);
+    w.key("columns");
+    w.integer(g.columns);
+    w.key("password");
+    w.string(g.password);
+    w.key("passHint");
+    w.string(g.passHint);
+    w.key("unlocked");
+    w.boolean(g.unlocked);
+    w.key("appName");
+    w.string(g.appName);
+    w.key("windowTitle");
+    w.string(g.windowTitle);
+    w.key("buttonWidth");
+    w.integer(g.buttonWidth);
+    w.key("buttonHeight");
+    w.integer(g.buttonHeight);
+    w.key("fontSize");
+    w.integer(g.fontSize);
+    w.key("shortKey");
+    w.integer(g.shortKey);
+    w.key("buttons");
+    w.beginArray();
     for (const ButtonData& b : g.buttons)
-        buttons.append(toJson(b));
-    return QJsonObject{
-        {QStringLiteral("name"), g.name},
-        {QStringLiteral("winRect"), rectJson(g.winRect)},
-        {QStringLiteral("editRect"), rectJson(g.editRect)},
-        {QStringLiteral("savePosition"), g.savePosition},
-        {QStringLiteral("numButtons"), qint64(g.numButtons)},
-        {QStringLiteral("columns"), qint64(g.columns)},
-        {QStringLiteral("password"), g.password},
-        {QStringLiteral("passHint"), g.passHint},
-        {QStringLiteral("unlocked"), g.unlocked},
-        {QStringLiteral("appName"), g.appName},
-        {QStringLiteral("windowTitle"), g.windowTitle},
-        {QStringLiteral("buttonWidth"), qint64(g.buttonWidth)},
-        {QStringLiteral("buttonHeight"), qint64(g.buttonHeight)},
-        {QStringLiteral("fontSize"), qint64(g.fontSize)},
-        {QStringLiteral("shortKey"), qint64(g.shortKey)},
-        {QStringLiteral("buttons"), buttons},
-    };
+        writeButton(w, b);
+    w.endArray();
+    w.endObject();
+    return out;
 }
 
-QJsonObject toJson(const SettingsData& s)
+QByteArray settingsLine(const SettingsData& s)
 {
-    return QJsonObject{
-        {QStringLiteral("numGroups"), qint64(s.numGroups)},
-        {QStringLiteral("groupNum"), qint64(s.groupNum)},
-        {QStringLiteral("showOnStart"), s.showOnStart},
-        {QStringLiteral("favTextColors"), intList(s.favTextColors)},
-        {QStringLiteral("favBackColors"), intList(s.favBackColors)},
-        {QStringLiteral("checkForUpdates"), s.checkForUpdates},
-        {QStringLiteral("lastCheck"), JsonText::isoDate(s.lastCheck)},
-    };
+    QByteArray out;
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("numGroups");
+    w.integer(s.numGroups);
+    w.key("groupNum");
+    w.integer(s.groupNum);
+    w.key("showOnStart");
+    w.boolean(s.showOnStart);
+    writeIntList(w, "favTextColors", s.favTextColors);
+    writeIntList(w, "favBackColors", s.favBackColors);
+    w.key("checkForUpdates");
+    w.boolean(s.checkForUpdates);
+    w.key("lastCheck");
+    w.string(JsonText::isoDate(s.lastCheck));
+    w.endObject();
+    return out;
 }
 
 Expected<ButtonData> buttonFromJson(const QJsonValue& value)
@@ -142,19 +197,6 @@ Expected<SettingsData> settingsFromJson(const QJsonValue& value)
     if (!ok)
         return unexpected(r.error());
     return s;
-}
-
-Expected<QByteArray> groupLine(const GroupData& group)
-{
-    Expected<QJsonObject> object = toJson(group);
-    if (!object)
-        return unexpected(object.error());
-    return JsonText::compact(*object);
-}
-
-QByteArray settingsLine(const SettingsData& settings)
-{
-    return JsonText::compact(toJson(settings));
 }
 
 Expected<GroupData> groupFromLine(const QByteArray& utf8)

@@ -3,16 +3,16 @@
 #include "model/Expected.h"
 #include "model/Records.h"
 
-#include <QJsonObject>
 #include <QJsonValue>
 
 // The JSON form of the records: one member per field under the field's name.
 namespace RecordsJson {
 
-QJsonObject toJson(const ButtonData& button);
-// Fails only when a frame holds a number that is not finite.
-Expected<QJsonObject> toJson(const GroupData& group);
-QJsonObject toJson(const SettingsData& settings);
+// Writers: one compact line of UTF-8 JSON per record. A group fails only when a frame holds a
+// number that is not finite.
+QByteArray buttonLine(const ButtonData& button);
+Expected<QByteArray> groupLine(const GroupData& group);
+QByteArray settingsLine(const SettingsData& settings);
 
 // Readers: members in any order, unknown members ignored, the fallbacks of each record applied;
 // the first broken rule fails the whole record.
@@ -20,9 +20,6 @@ Expected<ButtonData> buttonFromJson(const QJsonValue& value);
 Expected<GroupData> groupFromJson(const QJsonValue& value);
 Expected<SettingsData> settingsFromJson(const QJsonValue& value);
 
-// A record as one line of compact UTF-8 JSON, and back.
-Expected<QByteArray> groupLine(const GroupData& group);
-QByteArray settingsLine(const SettingsData& settings);
 Expected<GroupData> groupFromLine(const QByteArray& utf8);
 Expected<SettingsData> settingsFromLine(const QByteArray& utf8);
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace TextFile {
 
@@ -32,12 +31,10 @@ Expected<QString, ReadError> readUtf8(const QString& path)
     if (content.size() > maxBytes)
         return unexpected(ReadError{ReadFailure::TooLarge,
                                     QStringLiteral("The file \"%1\" is too large.").arg(path)});
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(content);
-    if (decoder.hasError())
+    if (!content.isValidUtf8())
         return unexpected(ReadError{
             ReadFailure::NotUtf8, QStringLiteral("The file \"%1\" is not UTF-8 text.").arg(path)});
-    return text;
+    return QString::fromUtf8(content);
 }
 
 Status writeAtomically(const QString& path, const QByteArray& content)

@@ -1,4 +1,80 @@
-// Placeholder until the interpreter lands.
 #include "typing/TypeText.h"
 
-void typeText(const QString&, uint64_t) {}
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "typing/ActionCommands.h"
+#include "typing/BraceGroups.h"
+#include "typing/Characters.h"
+#include "typing/DateCommand.h"
+#include "typing/KeyCommands.h"
+#include "typing/Variables.h"
+
+namespace {
+
+// Modifier groups, typed variables and dates type through nested calls. Past this depth the
+// rest is skipped, so a variable that contains itself ends instead of exhausting the stack.
+constexpr int maxDepth = 32;
+int depth = 0;
+
+struct DepthGuard
+{
+    DepthGuard() { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+
+bool isCommand(const QStringList& group, const QString& lower, uint64_t flags)
+{
+    if (runKeyCommand(group, lower, flags))
+        return true;
+    if (!lower.endsWith(u'}'))
+        return false;
+    if (lower.startsWith(u"{date") || lower.startsWith(u"{time")) {
+        runDateCommand(group, lower.startsWith(u"{date") ? DateKind::date : DateKind::time);
+        return true;
+    }
+    return runActionCommand(group, lower) || runVariableGroup(group, lower);
+}
+
+void walk(const QStringList& text, uint64_t flags)
+{
+    qsizetype lastClose = text.lastIndexOf(QStringLiteral("}"));
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QString& c = text[i];
+        if (c != u"{" || lastClose < i) {
+            typePlainCharacter(c, flags);
+            ++i;
+            continue;
+        }
+        const qsizetype n = findBraceGroupEnd(text, i);
+        const QStringList group = text.mid(i, n);
+        const QString lower = group.join(QString()).toLower();
+        if (isCommand(group, lower, flags)) {
+            i += n;
+        } else {
+            typePlainCharacter(c, flags);
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+void typeText(const QString& text, uint64_t flags)
+{
+    if (text.isEmpty())
+        return;
+    if (depth >= maxDepth) {
+        logLine(QStringLiteral("Typing nested too deeply: %1 characters skipped")
+                    .arg(splitCharacters(text).size()));
+        return;
+    }
+    {
+        DepthGuard guard;
+        walk(splitCharacters(text), flags);
+    }
+    if (depth == 0) {
+        if (KeyPoster* poster = services().keyPoster)
+            poster->flush();
+    }
+}

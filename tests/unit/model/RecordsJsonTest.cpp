@@ -17,12 +17,12 @@ QJsonObject parse(const QByteArray& text)
 
 QJsonObject groupObject()
 {
-    return *RecordsJson::toJson(sampleGroup(QStringLiteral("G")));
+    return parse(*RecordsJson::groupLine(sampleGroup(QStringLiteral("G"))));
 }
 
 QJsonObject buttonObject()
 {
-    return RecordsJson::toJson(sampleGroup(QStringLiteral("G")).buttons.first());
+    return parse(RecordsJson::buttonLine(sampleGroup(QStringLiteral("G")).buttons.first()));
 }
 
 } // namespace
@@ -198,6 +198,17 @@ TEST(RecordsJson, RectanglesMustBeTwoPairsOfFiniteNumbers)
         o.insert("winRect", bad);
         EXPECT_FALSE(RecordsJson::groupFromJson(o));
     }
+}
+
+TEST(RecordsJson, TextsMustBeValidUnicode)
+{
+    QJsonObject o = buttonObject();
+    for (const char* bad : {R"("\ud800")", R"("x\udc00")", R"("\ude00\ud83d")"}) {
+        o.insert("hint", parse("{\"v\":" + QByteArray(bad) + "}").value("v"));
+        EXPECT_FALSE(RecordsJson::buttonFromJson(o)) << bad;
+    }
+    o.insert("hint", parse(R"({"v":"\ud83d\ude00"})").value("v"));
+    EXPECT_EQ(RecordsJson::buttonFromJson(o)->hint, QString::fromUtf8("\U0001F600"));
 }
 
 TEST(RecordsJson, OneBadButtonFailsTheGroup)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Keyboard.h"
+
+#include <memory>
+
+// Posts key strokes with XTest on an X connection of its own. A stroke reaches the focused
+// window with exactly the modifiers asked for: modifier keys the user holds are released
+// around it and pressed again afterwards, and Caps Lock is set to what the flags say for the
+// stroke. The third-level flag presses the layout's ISO_Level3_Shift (AltGr) key. F13 to F20,
+// the keypad digits, volume and mute are found by keysym on the current keymap (with NumLock
+// switched on for the keypad digits), so they give their keys whatever the keymap. Every event
+// sent is noted in OwnEventRecord.
+class XKeyPoster : public KeyPoster
+{
+public:
+    XKeyPoster();
+    ~XKeyPoster() override;
+    XKeyPoster(const XKeyPoster&) = delete;
+    XKeyPoster& operator=(const XKeyPoster&) = delete;
+
+    void postKeyStroke(uint16_t keyCode, uint64_t flags) override;
+    void flush() override;
+
+    // False when no display or no XTest extension is available.
+    bool isAvailable();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
