@@ -21,6 +21,12 @@ bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
     return info.settings().showOnStart || !haveStatusArea;
 }
 
+void ZembraneApp::saveIfChanged(Info& info)
+{
+    if (info.isDirty())
+        info.saveData(info.dataFileURL());
+}
+
 int ZembraneApp::main(int argc, char** argv)
 {
     // Qt's X11 platform, also under XWayland: the program works with X11 windows and keys.
@@ -56,11 +62,7 @@ int ZembraneApp::main(int argc, char** argv)
         openWindow(SceneId::main);
     delegate.applicationDidFinishLaunching();
 
-    // Moves, copies, colours, sizes and arrangements change the store only; keep them.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        if (sharedInfo->isDirty())
-            sharedInfo->saveData(sharedInfo->dataFileURL());
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { saveIfChanged(*sharedInfo); });
     const int rc = app.exec();
     Scenes::clear();
     return rc;

@@ -119,7 +119,11 @@ void openUserManual()
         return;
     }
     Opener* opener = services().opener;
-    if (!opener || !opener->openUrl(QUrl::fromLocalFile(path))) {
+    if (!opener) {
+        logLine(QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."));
+        return;
+    }
+    if (!opener->openUrl(QUrl::fromLocalFile(path))) {
         showAlert(
             QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."),
             QStringLiteral("No application could open the file “%1”.").arg(userManualFileName));
