@@ -28,7 +28,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
     -DZEM_TESTS=OFF -DZEM_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 for f in build/fuzz/tests/fuzz/*/fuzz_*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     echo "-- $(basename "$f")"
     "$f" -max_total_time="${ZEM_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 2>&1 | tail -2
 done

@@ -4,6 +4,7 @@
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "typing/Characters.h"
+#include "typing/LogText.h"
 #include "typing/Variables.h"
 
 #include <QUrl>
@@ -40,8 +41,8 @@ void runDelay(const QStringList& group)
     const std::optional<int64_t> n = parseInteger(argument.value);
     if (!n)
         return;
-    logLine(QStringLiteral("Delay value ") +
-            (argument.value == written ? QString::number(*n) : argument.loggable));
+    const QString shown = argument.value == written ? QString::number(*n) : argument.loggable;
+    logLine(QStringLiteral("Delay value ") + (typingVariableText() ? quotedForLog(shown) : shown));
     if (*n < 10)
         return;
     // Whatever was typed before the delay reaches the application before it starts.
@@ -103,9 +104,9 @@ void runOpen(const QStringList& group, const QString& lower)
     };
     static constexpr Kind kinds[] = {
         {u"{openapp ", u""},
-        {u"{openfile ", u"fileUrl: '"},
-        {u"{openfolder ", u"folderUrl: '"},
-        {u"{openwebsite ", u"websiteUrl: '"},
+        {u"{openfile ", u"fileUrl: "},
+        {u"{openfolder ", u"folderUrl: "},
+        {u"{openwebsite ", u"websiteUrl: "},
     };
     for (const Kind& kind : kinds) {
         const QStringView prefix(kind.prefix);
@@ -114,7 +115,7 @@ void runOpen(const QStringList& group, const QString& lower)
         const Argument argument =
             substituted(trimBlanks(joinCharacters(group, prefix.size(), group.size() - 1)));
         if (!QStringView(kind.label).isEmpty())
-            logLine(QStringView(kind.label).toString() + argument.loggable + u'\'');
+            logLine(QStringView(kind.label).toString() + quotedForLog(argument.loggable));
         if (prefix == u"{openapp ") {
             openApplication(argument.value);
         } else if (prefix == u"{openwebsite ") {
@@ -131,7 +132,7 @@ void runOpen(const QStringList& group, const QString& lower)
 void runGroup(const QStringList& group)
 {
     const QString name = trimBlanks(joinCharacters(group, 7, group.size() - 1));
-    logLine(QStringLiteral("Group: '") + name + u'\'');
+    logLine(QStringLiteral("Group: ") + quotedForLog(name));
     MessageBus::instance().post(Messages::button, {{QStringLiteral("showGroup"), name},
                                                    {QStringLiteral("showButton"), -1}});
 }

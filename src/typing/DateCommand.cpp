@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "typing/Characters.h"
+#include "typing/LogText.h"
 #include "typing/TypeText.h"
 #include "typing/Variables.h"
 
@@ -98,8 +99,8 @@ void runDateCommand(const QStringList& group, DateKind kind)
         QString argument = written;
         substituteVariables(argument);
         // Values of variables stay out of the log.
-        logLine(QStringLiteral("Date String: '") + (argument == written ? argument : written) +
-                u'\'');
+        logLine(QStringLiteral("Date String: ") +
+                quotedForLog(argument == written ? argument : written));
         if (argument.contains(u',')) {
             const QStringList pieces = argument.split(u',', Qt::SkipEmptyParts);
             if (pieces.size() >= 2) {

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "typing/Characters.h"
 #include "typing/KeyTables.h"
+#include "typing/LogText.h"
 #include "typing/TypeText.h"
 
 namespace {
@@ -34,10 +35,10 @@ struct ModifierGroup
 };
 
 constexpr ModifierGroup modifierGroups[] = {
-    {u"{shift ", KeyFlags::shift, u"Shift String: '"},
-    {u"{ctrl ", KeyFlags::control, u"Ctrl String: '"},
-    {u"{cmd ", KeyFlags::command, u"Command String: '"},
-    {u"{option ", KeyFlags::option, u"Option String: '"},
+    {u"{shift ", KeyFlags::shift, u"Shift String: "},
+    {u"{ctrl ", KeyFlags::control, u"Ctrl String: "},
+    {u"{cmd ", KeyFlags::command, u"Command String: "},
+    {u"{option ", KeyFlags::option, u"Option String: "},
 };
 
 // The number N of "{<word>N}" when the text is exactly that, with N in [low, high].
@@ -115,7 +116,7 @@ bool runKeyCommand(const QStringList& group, const QString& lower, uint64_t flag
         const QStringView prefix(m.prefix);
         if (lower.startsWith(prefix) && lower.endsWith(u'}')) {
             const QString inner = joinCharacters(group, prefix.size(), group.size() - 1);
-            logLine(QStringView(m.label).toString() + inner + u'\'');
+            logLine(QStringView(m.label).toString() + quotedForLog(inner));
             typeText(inner, m.flag);
             return true;
         }

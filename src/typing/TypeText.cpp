@@ -14,13 +14,37 @@ namespace {
 // Modifier groups, typed variables and dates type through nested calls. Past this depth the
 // rest is skipped, so a variable that contains itself ends instead of exhausting the stack.
 constexpr int maxDepth = 32;
+// Variables can also refer to themselves more than once ("{Var1}{Var1}" in slot 1), which
+// doubles the work at every level; the characters walked in nested calls of one outermost
+// call are bounded as well.
+constexpr qsizetype nestedBudget = 200'000;
+
 int depth = 0;
+qsizetype nestedWalked = 0;
+bool skipReported = false;
 
 struct DepthGuard
 {
     DepthGuard() { ++depth; }
     ~DepthGuard() { --depth; }
 };
+
+// False, once per outermost call with a line saying so, when a nested text must be skipped.
+bool mayWalkNested(qsizetype characters)
+{
+    const bool tooDeep = depth >= maxDepth;
+    if (!tooDeep && nestedWalked + characters <= nestedBudget) {
+        nestedWalked += characters;
+        return true;
+    }
+    if (!skipReported) {
+        skipReported = true;
+        logLine(tooDeep ? QStringLiteral("Typing nested too deeply: the rest is skipped")
+                        : QStringLiteral("Typing stopped: nested texts too long, the rest is "
+                                         "skipped"));
+    }
+    return false;
+}
 
 bool isCommand(const QStringList& group, const QString& lower, uint64_t flags)
 {
@@ -64,14 +88,16 @@ void typeText(const QString& text, uint64_t flags)
 {
     if (text.isEmpty())
         return;
-    if (depth >= maxDepth) {
-        logLine(QStringLiteral("Typing nested too deeply: %1 characters skipped")
-                    .arg(splitCharacters(text).size()));
+    const QStringList characters = splitCharacters(text);
+    if (depth == 0) {
+        nestedWalked = 0;
+        skipReported = false;
+    } else if (!mayWalkNested(characters.size())) {
         return;
     }
     {
         DepthGuard guard;
-        walk(splitCharacters(text), flags);
+        walk(characters, flags);
     }
     if (depth == 0) {
         if (KeyPoster* poster = services().keyPoster)

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "typing/Characters.h"
+#include "typing/LogText.h"
 #include "typing/TypeText.h"
 
 namespace {
@@ -104,6 +105,7 @@ void runVarCommand(const QStringList& command)
     if (r < 0) {
         // A copy: typing may change the slot.
         const QString text = value;
+        VariableTextScope scope;
         typeText(text, 0);
         return;
     }

@@ -75,7 +75,8 @@ TEST_F(Commands, DelaySleepsInStepsOfTenMilliseconds)
     for (const auto& [text, steps] : cases) {
         sleeper.sleeps.clear();
         typed(text);
-        EXPECT_EQ(sleeper.sleeps, QList<int>(steps, 10)) << text.toStdString();
+        EXPECT_EQ(sleeper.sleeps.size(), steps) << text.toStdString();
+        EXPECT_EQ(sleeper.sleeps.count(10), steps) << text.toStdString();
     }
     log.clear();
     sleeper.sleeps.clear();

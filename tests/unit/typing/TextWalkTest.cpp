@@ -80,7 +80,17 @@ TEST_F(TextWalk, NestingIsBoundedWithoutCrashing)
     const QList<Stroke> strokes = typed("{Var1}");
     EXPECT_FALSE(strokes.isEmpty());
     EXPECT_LT(strokes.size(), 64);
-    EXPECT_TRUE(log.last().startsWith("Typing nested too deeply"));
+    EXPECT_EQ(log.last(), "Typing nested too deeply: the rest is skipped");
+
+    // A value that types itself twice doubles at every level: bounded all the same.
+    log.clear();
+    variables()[2] = "y{Var2}{Var2}";
+    const qsizetype count = typed("{Var2}").size();
+    EXPECT_GT(count, 1000);
+    EXPECT_LT(count, 200'000);
+    EXPECT_EQ(log.size(), 1);
+    // The next call starts afresh.
+    EXPECT_EQ(typed("{Shift a}"), (QList<Stroke>{{0, shift}}));
 }
 
 TEST(BraceGroups, FindsTheStartOfTheLastGroup)

@@ -14,8 +14,15 @@
 #include "typing/Variables.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using Stroke = RecordingKeyPoster::Stroke;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The typing engine on the in-memory platform: a U.S.-like layout, recorded strokes, a fixed
 // clock (Friday 15 March 2024, 15:05 UTC), and captured diagnostic lines.

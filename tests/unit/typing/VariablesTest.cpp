@@ -121,6 +121,13 @@ TEST_F(Variables, ValuesNeverReachTheLog)
     typed("{Var1 GetClip}{Var1 SetClip}{Date {Var1}}{Time x{Var1},{Var1}}{Delay {Var1}}"
           "{OpenFile {Var1}}{OpenFolder {Var1}}{OpenWebsite {Var1}}{OpenApp {Var1}}"
           "{Shift {Var1}}");
+    // A value that holds commands is typed as a button text: its lines show lengths only.
+    variables()[2] = "{Shift s3cret}{Date s3cret}{Delay 20}{OpenFile s3cret}{Group s3cret}";
+    typed("{Var2}");
+    EXPECT_EQ(log.mid(log.size() - 5),
+              (QStringList{"Shift String: (6 characters)", "Date String: (6 characters)",
+                           "Delay value (2 characters)", "fileUrl: (6 characters)",
+                           "Group: (6 characters)"}));
     ASSERT_FALSE(log.isEmpty());
     for (const QString& line : log)
         EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
