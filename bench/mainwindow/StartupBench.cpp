@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ pid_t startXvfb()
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        if (!freopen("/dev/null", "w", stderr))
+            _exit(126);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
                "tcp", static_cast<char*>(nullptr));
@@ -44,13 +47,13 @@ pid_t startXvfb()
     return pid;
 }
 
-void writeData()
+void writeData(int groupCount, int buttonCount)
 {
     QList<GroupData> groups;
-    for (int g = 0; g < 50; ++g) {
+    for (int g = 0; g < groupCount; ++g) {
         GroupData group(QStringLiteral("Group %1").arg(g));
         group.columns = 10;
-        for (int b = 0; b < 100; ++b) {
+        for (int b = 0; b < buttonCount; ++b) {
             ButtonData button;
             button.name = QStringLiteral("Button %1").arg(b);
             button.text = QStringLiteral("Text of button %1 in group %2{Enter}").arg(b).arg(g);
@@ -59,13 +62,13 @@ void writeData()
             button.backColor = b % 17;
             group.buttons.append(button);
         }
-        group.numButtons = 100;
+        group.numButtons = buttonCount;
         groups.append(group);
     }
     Info info;
     info.setGroups(groups);
     SettingsData settings;
-    settings.numGroups = 50;
+    settings.numGroups = groupCount;
     settings.checkForUpdates = false;
     info.setSettings(settings);
     if (!info.saveData(info.dataFileURL())) {
@@ -114,6 +117,44 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+struct Result
+{
+    double median, min, max;
+    long rssKiB;
+};
+
+// Starts the program `runs` times on the data written before; the last run idles 3 seconds
+// with the main window open before its resident memory is read.
+Result measure(Display* display, int runs)
+{
+    std::vector<double> times;
+    long rss = -1;
+    for (int run = 0; run < runs; ++run) {
+        std::fflush(stdout);
+        QElapsedTimer timer;
+        timer.start();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen("/dev/null", "w", stdout))
+                _exit(126);
+            execl(ZEM_BINARY_PATH, ZEM_BINARY_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        while (!mainWindowShown(display) && timer.elapsed() < 30000)
+            usleep(1000);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (run == runs - 1) {
+            QThread::sleep(3);
+            rss = residentKiB(pid);
+        }
+        stop(pid);
+        while (mainWindowShown(display))
+            usleep(1000);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front(), times.back(), rss};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,7 +164,6 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    writeData();
 
     pid_t xvfb = 0;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && (xvfb = startXvfb()) < 0) {
@@ -135,35 +175,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-
     constexpr int runs = 7;
-    std::vector<double> times;
-    long rss = -1;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execl(ZEM_BINARY_PATH, ZEM_BINARY_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        while (!mainWindowShown(display) && timer.elapsed() < 30000)
-            usleep(1000);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        if (run == runs - 1) {
-            QThread::sleep(3); // idle with the main window open
-            rss = residentKiB(pid);
-        }
-        stop(pid);
-        while (mainWindowShown(display))
-            usleep(1000);
+    for (const auto& [groups, buttons] : {std::pair{50, 100}, std::pair{1, 1}}) {
+        writeData(groups, buttons);
+        const Result r = measure(display, runs);
+        std::printf("%d groups x %d buttons: start-up to main window shown: median %.1f ms "
+                    "(min %.1f, max %.1f, %d runs); idle resident memory with the main window "
+                    "open: %.1f MiB (goal under 40 MiB)\n",
+                    groups, buttons, r.median, r.min, r.max, runs, r.rssKiB / 1024.0);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("start-up to main window shown (50 groups x 100 buttons): median %.1f ms, "
-                "min %.1f ms, max %.1f ms over %d runs\n",
-                times[runs / 2], times.front(), times.back(), runs);
-    std::printf("idle resident memory with the main window open: %.1f MiB (goal under 40 MiB)\n",
-                rss / 1024.0);
     XCloseDisplay(display);
     if (xvfb > 0)
         stop(xvfb);

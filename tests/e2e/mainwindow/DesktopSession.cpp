@@ -72,7 +72,9 @@ bool DesktopSession::startProgram()
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(environment());
     m_program->setProcessChannelMode(QProcess::MergedChannels);
-    m_program->start(QStringLiteral(ZEM_BINARY_PATH), {});
+    // Line-buffered, so that a failing test can show the program's log.
+    m_program->start(QStringLiteral("stdbuf"),
+                     {QStringLiteral("-oL"), QStringLiteral(ZEM_BINARY_PATH)});
     if (!m_program->waitForStarted(5000))
         return false;
     return waitFor([this] {
@@ -84,8 +86,10 @@ bool DesktopSession::startProgram()
 
 QString DesktopSession::programOutput()
 {
-    if (m_program)
+    if (m_program) {
+        m_program->waitForReadyRead(200);
         m_output += m_program->readAll();
+    }
     return QString::fromUtf8(m_output);
 }
 
@@ -115,6 +119,6 @@ unsigned long DesktopSession::focusedWindow()
 
 void DesktopSession::clickAt(const QPoint& point, int button)
 {
-    xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())});
-    xdotool({"click", QString::number(button)});
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
+             QString::number(button)});
 }

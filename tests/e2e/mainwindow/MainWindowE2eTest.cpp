@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -48,6 +49,16 @@ protected:
             static char* argv[] = {name, nullptr};
             new QCoreApplication(argc, argv);
         }
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure() || !session)
+            return;
+        std::printf("program output:\n%s\nreceived:", qPrintable(session->programOutput()));
+        for (const auto& key : receiver.keys)
+            std::printf(" %s%s/%x", key.press ? "+" : "-", qPrintable(key.keysym), key.state);
+        std::printf("\n");
     }
 
     void SetUp() override
@@ -135,7 +146,7 @@ TEST_F(MainWindowE2e, TextShortcutThenControlTypesTheButtonsText)
     EXPECT_EQ(session->focusedWindow(), receiver.window());
 }
 
-TEST_F(MainWindowE2e, GroupCommandSwitchesTheShownGroupAndItsKeyCombinationTypes)
+TEST_F(MainWindowE2e, GroupCommandSwitchesTheShownGroup)
 {
     session->clickAt(cellCentre(3, 130, 30));
     // Mail: one button of 160 x 40.
@@ -144,10 +155,30 @@ TEST_F(MainWindowE2e, GroupCommandSwitchesTheShownGroupAndItsKeyCombinationTypes
     EXPECT_EQ(session->geometry(session->mainWindow()).height(), titleBarHeight + 1 + 2 * 40 + 3);
     session->clickAt(cellCentre(1, 160, 40));
     EXPECT_TRUE(typedEquals("kind regards")) << receiver.typedText().toStdString();
-    receiver.clear();
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
 
-    session->xdotool({"key", "ctrl+k"});
+TEST_F(MainWindowE2e, KeyCombinationTypesTheButtonsText)
+{
+    // As a user presses it: K goes up while Control is still held (xdotool's "ctrl+k" would
+    // release Control first).
+    session->xdotool({"keydown", "Control_L", "key", "k", "keyup", "Control_L"});
     EXPECT_TRUE(typedEquals("kind regards")) << receiver.typedText().toStdString();
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
+TEST_F(MainWindowE2e, TitleBarDoubleClickRollsUpAndUnrolls)
+{
+    const QRect full = session->geometry(session->mainWindow());
+    const QPoint titleBar = full.topLeft() + QPoint(full.width() - 10, titleBarHeight / 2);
+    session->xdotool(
+        {"mousemove", "--sync", QString::number(titleBar.x()), QString::number(titleBar.y())});
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->geometry(session->mainWindow()).height() == titleBarHeight; }));
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(
+        DesktopSession::waitFor([&] { return session->geometry(session->mainWindow()) == full; }));
     EXPECT_EQ(session->focusedWindow(), receiver.window());
 }
 
