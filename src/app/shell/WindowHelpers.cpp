@@ -113,7 +113,12 @@ QStringList userManualFolders()
 
 void openUserManual()
 {
-    const QString path = findUserManual(userManualFolders());
+    openUserManualFrom(userManualFolders());
+}
+
+void openUserManualFrom(const QStringList& folders)
+{
+    const QString path = findUserManual(folders);
     if (path.isEmpty()) {
         logLine(QStringLiteral("PDF not found in bundle."));
         return;
