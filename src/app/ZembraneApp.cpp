@@ -7,6 +7,7 @@
 #include "app/SceneTable.h"
 #include "app/shell/Scenes.h"
 #include "editor/FuncList.h"
+#include "mainwindow/HintView.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -44,8 +45,7 @@ int ZembraneApp::main(int argc, char** argv)
         sharedInfo = new Info;
     // The matcher follows every rebuild of the trigger lists, from the first one on.
     TriggerMatcher matcher(sharedInfo);
-    matcher.showHint = [] { openWindow(SceneId::hint); };
-    matcher.hideHint = [] { dismissWindow(SceneId::hint); };
+    HintView::serve(matcher);
 
     const QString dataFile = sharedInfo->dataFileURL();
     sharedInfo->loadData(dataFile);
