@@ -84,6 +84,15 @@ TEST_F(HintViewTest, NamesTheButtonAndItsGroupOnceShown)
     EXPECT_EQ(view.buttonGroup(), " button in the Mail group.");
 }
 
+TEST_F(HintViewTest, DestroyedWhileShownItIsNoLongerActive)
+{
+    auto* view = new HintView(info);
+    showHint(*view, 0, 0);
+    ASSERT_TRUE(info.hintActive());
+    delete view;
+    EXPECT_FALSE(info.hintActive());
+}
+
 TEST_F(HintViewTest, FollowsANewHintWhileShownAndShowsNothingForAMissingButton)
 {
     HintView view(info);
