@@ -23,8 +23,9 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "hint_view_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class HintViewTest : public testing::Test

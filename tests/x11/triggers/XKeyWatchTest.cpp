@@ -35,7 +35,9 @@ protected:
         static int argc = 1;
         static char name[] = "xkeywatch_test";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
+        // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        Q_UNUSED(app);
     }
 
     void SetUp() override
