@@ -31,8 +31,9 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "trigger_road_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // What the receiver's text field would hold: printable presses appended, BackSpace removing.
