@@ -89,6 +89,7 @@ struct Result
     double seconds;
     int received;
     int distance;
+    QString wrongCharacters; // expected characters that arrived as others, when none was lost
 };
 
 // Runs `type`, then waits until the receiver has the whole text or nothing came for 3 s.
@@ -112,8 +113,17 @@ Result measure(ReceiverProcess& receiver, const QString& expected, Type type)
     }
     // The last key-up follows the last press.
     receiver.waitUntil([] { return false; }, 100);
-    const QString got = receiver.typedText();
-    return {lastArrival / 1000.0, static_cast<int>(got.size()), editDistance(got, expected)};
+    // A line break may arrive as Return ("\r") or as Linefeed ("\n", as xdotool types it).
+    QString got = receiver.typedText();
+    got.replace(u'\n', u'\r');
+    QString wrong;
+    if (got.size() == expected.size()) {
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            if (got[i] != expected[i] && !wrong.contains(expected[i]))
+                wrong += expected[i];
+        }
+    }
+    return {lastArrival / 1000.0, static_cast<int>(got.size()), editDistance(got, expected), wrong};
 }
 
 void print(const char* name, const Result& r, qsizetype length)
@@ -121,6 +131,8 @@ void print(const char* name, const Result& r, qsizetype length)
     std::printf("%-26s %8.0f chars/s  %6.2f s  received %d of %lld  lost or wrong %d\n", name,
                 length / std::max(r.seconds, 1e-3), r.seconds, r.received,
                 static_cast<long long>(length), r.distance);
+    if (!r.wrongCharacters.isEmpty())
+        std::printf("%-26s wrong: %s\n", "", qPrintable(r.wrongCharacters));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/SceneTable.h"
 #include "app/shell/Scenes.h"
 #include "editor/FuncList.h"
+#include "mainwindow/HintView.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -19,6 +20,12 @@ bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
 {
     // Without a status area the window is the only way to reach the program.
     return info.settings().showOnStart || !haveStatusArea;
+}
+
+void ZembraneApp::saveIfChanged(Info& info)
+{
+    if (info.isDirty())
+        info.saveData(info.dataFileURL());
 }
 
 int ZembraneApp::main(int argc, char** argv)
@@ -38,8 +45,7 @@ int ZembraneApp::main(int argc, char** argv)
         sharedInfo = new Info;
     // The matcher follows every rebuild of the trigger lists, from the first one on.
     TriggerMatcher matcher(sharedInfo);
-    matcher.showHint = [] { openWindow(SceneId::hint); };
-    matcher.hideHint = [] { dismissWindow(SceneId::hint); };
+    HintView::serve(matcher);
 
     const QString dataFile = sharedInfo->dataFileURL();
     sharedInfo->loadData(dataFile);
@@ -56,11 +62,7 @@ int ZembraneApp::main(int argc, char** argv)
         openWindow(SceneId::main);
     delegate.applicationDidFinishLaunching();
 
-    // Moves, copies, colours, sizes and arrangements change the store only; keep them.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        if (sharedInfo->isDirty())
-            sharedInfo->saveData(sharedInfo->dataFileURL());
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { saveIfChanged(*sharedInfo); });
     const int rc = app.exec();
     Scenes::clear();
     return rc;

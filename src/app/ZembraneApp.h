@@ -11,4 +11,8 @@ public:
     // The main window opens at launch when the settings say so, and always on a desktop without
     // a status area (the program could not be reached otherwise).
     static bool opensMainWindowAtLaunch(const Info& info, bool haveStatusArea);
+
+    // At quit: saves the store to the data file when it changed since its last save (moves,
+    // copies, colours, sizes and arrangements reach the file only with a later save otherwise).
+    static void saveIfChanged(Info& info);
 };

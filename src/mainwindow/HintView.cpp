@@ -53,6 +53,13 @@ HintView::HintView(Info& info, QWidget* parent)
     });
 }
 
+HintView::~HintView()
+{
+    // Destroyed while shown: no hide event reaches this class any more.
+    if (isVisible())
+        hintDisappear();
+}
+
 void HintView::serve(TriggerMatcher& matcher)
 {
     matcher.showHint = [] { openWindow(title); };

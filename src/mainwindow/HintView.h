@@ -16,6 +16,7 @@ public:
     static inline const QString title = QStringLiteral("Zembrane Hint");
 
     explicit HintView(Info& info, QWidget* parent = nullptr);
+    ~HintView() override;
 
     // Lets the matcher open the hint scene (identifier and title `title`) and close it again.
     static void serve(TriggerMatcher& matcher);

@@ -44,6 +44,8 @@ ReceiverProcess::~ReceiverProcess()
 
 bool ReceiverProcess::start(const QString& title, bool takeFocus)
 {
+    // A receiver that has gone must not take the test with it when we write to it.
+    std::signal(SIGPIPE, SIG_IGN);
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0)
         return false;

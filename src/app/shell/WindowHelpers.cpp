@@ -113,13 +113,22 @@ QStringList userManualFolders()
 
 void openUserManual()
 {
-    const QString path = findUserManual(userManualFolders());
+    openUserManualFrom(userManualFolders());
+}
+
+void openUserManualFrom(const QStringList& folders)
+{
+    const QString path = findUserManual(folders);
     if (path.isEmpty()) {
         logLine(QStringLiteral("PDF not found in bundle."));
         return;
     }
     Opener* opener = services().opener;
-    if (!opener || !opener->openUrl(QUrl::fromLocalFile(path))) {
+    if (!opener) {
+        logLine(QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."));
+        return;
+    }
+    if (!opener->openUrl(QUrl::fromLocalFile(path))) {
         showAlert(
             QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."),
             QStringLiteral("No application could open the file “%1”.").arg(userManualFileName));

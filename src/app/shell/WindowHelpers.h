@@ -45,6 +45,8 @@ QStringList userManualFolders();
 // Opens the manual in the desktop's PDF viewer; "PDF not found in bundle." when it is missing,
 // an alert when the desktop cannot open it.
 void openUserManual();
+// The same with the manual looked up in `folders`.
+void openUserManualFrom(const QStringList& folders);
 
 // One desktop notification, with a link that a click on it opens.
 void postUserNotification(const QString& title, const QString& subtitle, const QString& body,

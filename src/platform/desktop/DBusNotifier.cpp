@@ -40,11 +40,32 @@ void DBusNotifier::send(const QString& title, const QString& subtitle, const QSt
         logLine(QStringLiteral("Error scheduling notification: ") + m_bus.lastError().message());
         return;
     }
+    if (m_bodyIsMarkup) {
+        notify(title, subtitle, body, link);
+        return;
+    }
+    // Ask once whether the server reads the body as markup; never block on the server.
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, title, subtitle, body, link](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<QStringList> reply = *w;
+                if (!reply.isError())
+                    m_bodyIsMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                w->deleteLater();
+                notify(title, subtitle, body, link);
+            });
+}
+
+void DBusNotifier::notify(const QString& title, const QString& subtitle, const QString& body,
+                          const QString& link)
+{
     QString text = subtitle;
     if (!body.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + body;
     // A server that reads the body as markup gets it escaped: our texts are plain.
-    if (bodyIsMarkup())
+    if (m_bodyIsMarkup.value_or(false))
         text = text.toHtmlEscaped();
 
     QDBusMessage call =
@@ -64,19 +85,6 @@ void DBusNotifier::send(const QString& title, const QString& subtitle, const QSt
                     m_links.insert(reply.value(), link);
                 w->deleteLater();
             });
-}
-
-bool DBusNotifier::bodyIsMarkup()
-{
-    if (!m_bodyIsMarkup) {
-        const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface,
-                                                                 QStringLiteral("GetCapabilities"));
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 2000);
-        m_bodyIsMarkup =
-            reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-            reply.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
-    }
-    return *m_bodyIsMarkup;
 }
 
 void DBusNotifier::actionInvoked(uint id, const QString& actionKey)

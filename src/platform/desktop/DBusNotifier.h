@@ -33,7 +33,8 @@ private:
     void send(const QString& title, const QString& subtitle, const QString& body,
               const QString& link);
 
-    bool bodyIsMarkup();
+    void notify(const QString& title, const QString& subtitle, const QString& body,
+                const QString& link);
 
     QDBusConnection m_bus;
     std::optional<bool> m_bodyIsMarkup;

@@ -53,8 +53,7 @@ int ignoreErrors(Display*, XErrorEvent*)
 bool isViewable(Display* display, Window window)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 void focus(Display* display, Window window)

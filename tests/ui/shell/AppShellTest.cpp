@@ -11,8 +11,10 @@
 #include "support/FakeOpener.h"
 #include "typing/TriggerMatcher.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Launch = Scene::Launch;
@@ -115,6 +117,25 @@ TEST(ZembraneApp, MainWindowOpensAtLaunchWhenAskedOrWithoutStatusArea)
     info.updateSettings([](SettingsData& s) { s.showOnStart = false; });
     EXPECT_FALSE(ZembraneApp::opensMainWindowAtLaunch(info, true));
     EXPECT_TRUE(ZembraneApp::opensMainWindowAtLaunch(info, false));
+}
+
+TEST(ZembraneApp, QuitSavesOnlyAStoreThatChangedSinceItsLastSave)
+{
+    testApp();
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    Info info;
+    const QString dataFile = info.dataFileURL();
+    ASSERT_FALSE(dataFile.isEmpty());
+
+    info.setGroups({GroupData(QStringLiteral("Mail"))}); // a change no one saved yet
+    ZembraneApp::saveIfChanged(info);
+    ASSERT_TRUE(QFile::exists(dataFile));
+
+    QFile::remove(dataFile);
+    ZembraneApp::saveIfChanged(info); // saved already: nothing to write
+    EXPECT_FALSE(QFile::exists(dataFile));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 class DelegateTest : public ::testing::Test

@@ -2,12 +2,16 @@
 
 #include "TestApp.h"
 #include "app/shell/RightClickView.h"
+#include "platform/Services.h"
+#include "support/FakeOpener.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -96,6 +100,31 @@ TEST(WindowHelpers, UserManualIsLookedUpInTheGivenFolders)
     LogCapture log;
     openUserManual();
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("PDF not found in bundle.")});
+}
+
+TEST(WindowHelpers, UserManualOpensInTheViewerOrTellsTheUserWhyNot)
+{
+    testApp();
+    QTemporaryDir holder;
+    QFile pdf(holder.filePath(userManualFileName));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    FakeOpener opener;
+    ScriptedDialogs dialogs;
+    services().opener = &opener;
+    services().dialogs = &dialogs;
+
+    openUserManualFrom({holder.path()});
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(pdf).absoluteFilePath())});
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+
+    opener.urlResult = false;
+    openUserManualFrom({holder.path()});
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("alert"));
+    EXPECT_EQ(dialogs.asked[0].message,
+              QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."));
+    services() = Services();
 }
 
 TEST(RightClickView, RightPressesReachTheCallbackOnceAndNoFurther)

@@ -23,8 +23,9 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "hint_view_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class HintViewTest : public testing::Test
@@ -81,6 +82,15 @@ TEST_F(HintViewTest, NamesTheButtonAndItsGroupOnceShown)
     showHint(view, 0, 1);
     EXPECT_TRUE(info.hintActive());
     EXPECT_EQ(view.buttonGroup(), " button in the Mail group.");
+}
+
+TEST_F(HintViewTest, DestroyedWhileShownItIsNoLongerActive)
+{
+    auto* view = new HintView(info);
+    showHint(*view, 0, 0);
+    ASSERT_TRUE(info.hintActive());
+    delete view;
+    EXPECT_FALSE(info.hintActive());
 }
 
 TEST_F(HintViewTest, FollowsANewHintWhileShownAndShowsNothingForAMissingButton)

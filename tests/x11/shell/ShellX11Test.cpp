@@ -2,6 +2,7 @@
 #include "XPeer.h"
 #include "app/AppDelegate.h"
 #include "app/SceneTable.h"
+#include "app/shell/KeyboardFocusScope.h"
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
@@ -119,6 +120,21 @@ TEST_F(ShellX11, MainWindowTakesNoInputAndStaysOnAllDesktops)
     EXPECT_TRUE(waitFor([&] { return onAllDesktops(main); }));
     EXPECT_TRUE(log.lines.contains(QStringLiteral("set notify for Zembrane")));
     EXPECT_TRUE(log.lines.contains(QStringLiteral("updated Zembrane")));
+}
+
+TEST_F(ShellX11, AWindowTakesInputOnlyWhileItHoldsTheFocusScope)
+{
+    const xcb_window_t main = openMainWindow();
+    ASSERT_NE(main, 0u);
+    const auto input = [&] { return peer.read32(main, "WM_HINTS").at(1); };
+    {
+        KeyboardFocusScope focus(Scenes::window(SceneId::main));
+        EXPECT_TRUE(KeyboardFocusScope::active());
+        EXPECT_TRUE(waitFor([&] { return input() == 1; }));
+        EXPECT_TRUE(Scenes::window(SceneId::main)->isVisible());
+    }
+    EXPECT_FALSE(KeyboardFocusScope::active());
+    EXPECT_TRUE(waitFor([&] { return input() == 0; }));
 }
 
 TEST_F(ShellX11, ActivatingAnotherApplicationEmptiesTheTypedText)

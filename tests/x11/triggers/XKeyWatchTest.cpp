@@ -27,16 +27,20 @@ void PrintTo(const Seen& s, std::ostream* os)
         << (s.own ? " own" : "");
 }
 
+void application()
+{
+    static int argc = 1;
+    static char name[] = "xkeywatch_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
+}
+
 class XKeyWatchTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "xkeywatch_test";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { application(); }
 
     void SetUp() override
     {
@@ -140,6 +144,19 @@ TEST_F(XKeyWatchTest, OwnStrokesAreMarkedAndNeverChangeTheUsersModifiers)
                                         {Seen::Up, 11, false},
                                         {Seen::Flags, 0, false}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST(XKeyWatchStart, FailsWithoutADisplayAndCanBeTriedAgain)
+{
+    application();
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":4095");
+    XKeyWatch watch;
+    EXPECT_FALSE(watch.start({}));
+    EXPECT_FALSE(watch.isRunning());
+    qputenv("DISPLAY", display);
+    EXPECT_TRUE(watch.start({}));
+    EXPECT_TRUE(watch.isRunning());
 }
 
 } // namespace

@@ -99,6 +99,9 @@ TEST_F(TypingX11, TypesTextNamedKeysAndModifierGroups)
     type("Hi{Enter}{Shift 1}{Ctrl c}", 8);
     EXPECT_EQ(strokes(receiver), (QStringList{"H/1", "i/0", "Return/0", "exclam/1", "c/4"}));
     EXPECT_EQ(receiver.typedText(), "Hi\r!");
+    // Option is Alt (Mod1), Command is Super (Mod4).
+    type("{Option a}{Cmd {Tab}}{Shift {Ctrl x}}", 3);
+    EXPECT_EQ(strokes(receiver), (QStringList{"a/8", "Tab/40", "x/4"}));
 }
 
 TEST_F(TypingX11, NamedKeysArriveAsTheirKeys)

@@ -1,0 +1,132 @@
+#include "platform/desktop/DBusNotifier.h"
+
+#include "TestApp.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A notification server of our own, as the desktop runs one.
+class FakeNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown
+    {
+        QString app, summary, body;
+        QStringList actions;
+    };
+    QList<Shown> shown;
+
+public slots:
+    QStringList GetCapabilities()
+    {
+        return {QStringLiteral("actions"), QStringLiteral("body-markup")};
+    }
+    uint Notify(const QString& app, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap&, int)
+    {
+        shown.append({app, summary, body, actions});
+        return uint(shown.size());
+    }
+};
+
+// A private session bus for one test.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
+            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name)
+    {
+        return QDBusConnection::connectToBus(address, name);
+    }
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
+
+} // namespace
+
+TEST(DBusNotifier, PostsEachNotificationAndReportsClicksOnOurs)
+{
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+    QDBusConnection server = bus.connect(QStringLiteral("server"));
+    FakeNotificationServer fake;
+    ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
+                                      QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    DBusNotifier notifier(bus.connect(QStringLiteral("client")));
+    QSignalSpy clicks(&notifier, &DBusNotifier::clicked);
+    notifier.post(QStringLiteral("There is a new version 0.5 of Zembrane macOS available."),
+                  QString(), QString(), QStringLiteral("https://zembrane.example/a"));
+    notifier.post(QStringLiteral("Second"), QStringLiteral("R&D <b>"), QStringLiteral("body"),
+                  QStringLiteral("https://zembrane.example/b"));
+    ASSERT_TRUE(waitFor([&] { return fake.shown.size() == 2; }));
+    EXPECT_EQ(fake.shown[0].app, QStringLiteral("Zembrane"));
+    EXPECT_EQ(fake.shown[0].summary,
+              QStringLiteral("There is a new version 0.5 of Zembrane macOS available."));
+    EXPECT_TRUE(fake.shown[0].actions.contains(QStringLiteral("default")));
+    // Plain text for a server that reads markup.
+    EXPECT_EQ(fake.shown[1].body, QStringLiteral("R&amp;D &lt;b&gt;\nbody"));
+
+    const auto invoke = [&](uint id, const QString& action) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        signal << id << action;
+        server.send(signal);
+    };
+    invoke(99, QStringLiteral("default")); // another program's notification
+    invoke(2, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return clicks.size() == 1; }));
+    EXPECT_EQ(clicks[0][0].toString(), QStringLiteral("https://zembrane.example/b"));
+}
+
+TEST(DBusNotifier, MissingServiceIsLoggedOnly)
+{
+    testApp();
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+    LogCapture log;
+    DBusNotifier notifier(bus.connect(QStringLiteral("client")));
+    notifier.post(QStringLiteral("t"), QString(), QString(), QString());
+    ASSERT_TRUE(waitFor([&] { return !log.lines.isEmpty(); }));
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Error scheduling notification: ")));
+}
+
+#include "DBusNotifierTest.moc"

@@ -1,0 +1,101 @@
+#include "platform/qt/QtDialogs.h"
+
+#include "TestApp.h"
+#include "platform/Alerts.h"
+#include "platform/Services.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `answer` on the modal dialog as soon as it is shown.
+void whenShown(std::function<void(QDialog*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+}
+
+QAbstractButton* buttonNamed(QDialog* dialog, const QString& text)
+{
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
+{
+    testApp();
+    QtDialogs dialogs;
+    services().dialogs = &dialogs;
+    LogCapture log;
+    QStringList buttons;
+    whenShown([&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->buttons().constFirst()->click();
+    });
+    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("details"));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("OK button clicked.")});
+    services() = Services();
+}
+
+TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
+{
+    testApp();
+    QtDialogs dialogs;
+
+    whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Later"))->click(); });
+    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download", "Later"}), 1);
+    whenShown([](QDialog* d) { d->reject(); });
+    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download"}), -1);
+
+    Dialogs::TextPrompt prompt;
+    prompt.windowTitle = QStringLiteral("Group name");
+    prompt.message = QStringLiteral("Rename the 'R&D' group");
+    prompt.defaultText = QStringLiteral("R&D");
+    QString shownMessage;
+    whenShown([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Group name"));
+        shownMessage = d->findChildren<QLabel*>().value(0)->text();
+        auto* field = d->findChild<QLineEdit*>();
+        EXPECT_EQ(field->text(), QStringLiteral("R&D"));
+        field->setText(QStringLiteral("Research"));
+        buttonNamed(d, QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(QStringLiteral("Research")));
+    EXPECT_EQ(shownMessage, QStringLiteral("Rename the 'R&D' group"));
+    whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Cancel"))->click(); });
+    EXPECT_EQ(dialogs.askText(prompt), std::nullopt);
+
+    whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Delete"))->click(); });
+    EXPECT_TRUE(
+        dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
+    whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Cancel"))->click(); });
+    EXPECT_FALSE(
+        dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
+}

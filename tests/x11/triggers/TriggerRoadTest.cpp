@@ -1,0 +1,222 @@
+// Text shortcuts and key combinations on the real X11 layer: a second connection plays the user
+// with XTest while the key receiver has the focus; the watch, the matcher, the hint window and
+// the key posting all run as in the program.
+#include "app/shell/Scenes.h"
+#include "mainwindow/HintView.h"
+#include "model/Info.h"
+#include "platform/MessageBus.h"
+#include "platform/Services.h"
+#include "platform/x11/OwnEventRecord.h"
+#include "platform/x11/XKeyPoster.h"
+#include "platform/x11/XKeyWatch.h"
+#include "platform/x11/XKeyboardLayout.h"
+#include "support/ReceiverProcess.h"
+#include "typing/KeyTables.h"
+#include "typing/TriggerMatcher.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// X11 headers last: their macros clash with Qt's.
+#include "XUser.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+constexpr unsigned controlMask = 0x4, mod1Mask = 0x8;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "trigger_road_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: its clean-up at exit would talk to a display that is gone by then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// What the receiver's text field would hold: printable presses appended, BackSpace removing.
+QString edited(const ReceiverProcess& receiver)
+{
+    QString text;
+    for (const ReceiverProcess::Key& k : receiver.presses()) {
+        if (k.keysym == "BackSpace")
+            text.chop(1);
+        else if (!(k.state & (controlMask | mod1Mask)) && !k.text.isEmpty() && k.text[0] >= ' ')
+            text += k.text;
+    }
+    return text;
+}
+
+class TriggerRoad : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        application();
+        OwnEventRecord::instance().clear();
+        ASSERT_TRUE(receiver.start());
+        receiver.pump = [] { QCoreApplication::processEvents(); };
+        ASSERT_TRUE(poster.isAvailable());
+        services().keyPoster = &poster;
+        services().keyboardLayout = &layout;
+        services().keyWatch = &watch;
+        buildKeyboardLayoutTable();
+
+        GroupData mail(QStringLiteral("Mail"));
+        auto add = [&mail](const char* name, const char* shortText, int64_t shortKey,
+                           const char* text) {
+            ButtonData b;
+            b.name = QString::fromUtf8(name);
+            b.shortText = QString::fromUtf8(shortText);
+            b.shortKey = shortKey;
+            b.text = QString::fromUtf8(text);
+            mail.buttons.append(b);
+        };
+        add("Greeting", "sig", 0, "Best regards");
+        add("Combo", "", 0x628, "Hello"); // Control-Option-K
+        add("Echo", "", 0x607, " sig");   // Control-Option-X: types the first shortcut
+        info.setGroups({mail});
+
+        Scene scene;
+        scene.identifier = HintView::title;
+        scene.title = HintView::title;
+        scene.style = Scene::Style::HiddenTitleBar;
+        scene.factory = [this] { return new HintView(info); };
+        Scenes::registerScene(scene);
+        HintView::serve(matcher);
+        matcher.showHint = [this, open = matcher.showHint] {
+            ++hintOpens;
+            open();
+        };
+        // As the main window does.
+        MessageBus::instance().subscribe(Messages::key, &context, [this](const QVariantMap& m) {
+            matcher.receiveKeyMessage(m);
+        });
+        MessageBus::instance().subscribe(Messages::flags, &context, [this](const QVariantMap& m) {
+            matcher.receiveFlagsMessage(m);
+            flagMessages.append(Payload::readInt(m, "flagsValue").value_or(-1));
+        });
+        info.updateWatchLists();
+        ASSERT_TRUE(matcher.tapCreated());
+    }
+
+    void TearDown() override
+    {
+        Scenes::clear();
+        services() = Services();
+        typedText.clear();
+    }
+
+    // Taps the right Shift key (which changes neither the buffer nor the hint) and waits until
+    // the watch has reported its press and release: everything before them has been handled.
+    // The test never holds Shift otherwise.
+    void settle()
+    {
+        const qsizetype from = flagMessages.size();
+        user.tap(XK_Shift_R);
+        ASSERT_TRUE(receiver.waitUntil([&] {
+            bool shifted = false;
+            for (qsizetype i = from; i < flagMessages.size(); ++i)
+                shifted = shifted || (flagMessages[i] & 0x20000);
+            return shifted && flagMessages.last() == 0;
+        }));
+    }
+
+    bool receiverHasFocus()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user.display(), &focus, &revert);
+        return focus == receiver.window();
+    }
+
+    // The presses of these characters (the program's text) that carry Control or Option.
+    int pressesWithModifiers(const QString& characters)
+    {
+        int n = 0;
+        for (const ReceiverProcess::Key& k : receiver.presses()) {
+            if (k.text.size() == 1 && characters.contains(k.text) &&
+                (k.state & (controlMask | mod1Mask)))
+                ++n;
+        }
+        return n;
+    }
+
+    ReceiverProcess receiver;
+    XKeyPoster poster;
+    XKeyboardLayout layout;
+    XKeyWatch watch;
+    Info info;
+    TriggerMatcher matcher{&info};
+    QObject context;
+    XUser user;
+    int hintOpens = 0;
+    QList<int64_t> flagMessages;
+};
+
+TEST_F(TriggerRoad, ShortcutConfirmedWithControlReplacesItsCharactersWithTheText)
+{
+    for (KeySym key : {XK_space, XK_s, XK_i, XK_g})
+        user.tap(key);
+    ASSERT_TRUE(receiver.waitUntil([&] { return info.hintActive(); }));
+    EXPECT_EQ(typedText, "sig");
+    QWidget* hint = Scenes::window(HintView::title);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(static_cast<HintView*>(hint)->buttonGroup(), "Greeting button in the Mail group.");
+    settle();
+    EXPECT_TRUE(receiverHasFocus());
+    EXPECT_EQ(edited(receiver), " sig");
+
+    user.press(XK_Control_L);
+    ASSERT_TRUE(receiver.waitUntil([&] { return edited(receiver) == " Best regards"; }))
+        << edited(receiver).toStdString();
+    // Typed while the user still holds Control, yet none of it arrives with Control.
+    EXPECT_EQ(pressesWithModifiers("Best regards"), 0);
+    user.release(XK_Control_L);
+    settle();
+    EXPECT_EQ(edited(receiver), " Best regards");
+    EXPECT_FALSE(info.hintActive());
+    EXPECT_FALSE(Scenes::window(HintView::title));
+    EXPECT_TRUE(typedText.isEmpty());
+    EXPECT_EQ(hintOpens, 1);
+}
+
+TEST_F(TriggerRoad, KeyCombinationTypesItsButtonWithoutTheHeldModifiers)
+{
+    user.press(XK_Control_L);
+    user.press(XK_Alt_L);
+    user.tap(XK_k);
+    ASSERT_TRUE(receiver.waitUntil([&] { return edited(receiver) == "Hello"; }))
+        << edited(receiver).toStdString();
+    EXPECT_EQ(pressesWithModifiers("Hello"), 0);
+    user.release(XK_Alt_L);
+    user.release(XK_Control_L);
+    settle();
+    EXPECT_EQ(edited(receiver), "Hello");
+    EXPECT_EQ(hintOpens, 0);
+}
+
+TEST_F(TriggerRoad, OwnTypingNeverTriggersAShortcutItsTextContains)
+{
+    user.press(XK_Control_L);
+    user.press(XK_Alt_L);
+    user.tap(XK_x);
+    user.release(XK_Alt_L);
+    user.release(XK_Control_L);
+    ASSERT_TRUE(receiver.waitUntil([&] { return edited(receiver) == " sig"; }))
+        << edited(receiver).toStdString();
+    settle();
+    EXPECT_EQ(hintOpens, 0);
+    EXPECT_FALSE(info.hintActive());
+    EXPECT_TRUE(typedText.isEmpty());
+
+    // The user's own typing still counts afterwards.
+    for (KeySym key : {XK_s, XK_i, XK_g})
+        user.tap(key);
+    ASSERT_TRUE(receiver.waitUntil([&] { return info.hintActive(); }));
+    EXPECT_EQ(hintOpens, 1);
+}
+
+} // namespace
