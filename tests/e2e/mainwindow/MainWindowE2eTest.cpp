@@ -207,6 +207,14 @@ TEST_F(MainWindowE2e, ClosingAfterAMoveSavesTheFrameInStoredCoordinates)
     EXPECT_EQ(stored.y, 900 - (200 + frame.height()));
     EXPECT_EQ(stored.width, frame.width());
     EXPECT_EQ(stored.height, frame.height());
+
+    // The next start shows the group where it was left.
+    session->programOutput();
+    ASSERT_TRUE(session->startProgram());
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        return session->geometry(session->mainWindow()).topLeft() == QPoint(300, 200);
+    })) << session->geometry(session->mainWindow()).x()
+        << "," << session->geometry(session->mainWindow()).y();
 }
 
 } // namespace
