@@ -74,8 +74,7 @@ MenuBarItem::~MenuBarItem()
 
 bool MenuBarItem::show()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return false;
+    // Shown in any case: a panel that starts after us picks the icon up.
     m_icon->show();
-    return true;
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }

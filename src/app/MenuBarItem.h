@@ -17,7 +17,7 @@ public:
     QMenu* menu() const { return m_menu; }
     QSystemTrayIcon* icon() const { return m_icon; }
 
-    // Shows the icon; false when the desktop has no status area.
+    // Shows the icon; false when the desktop has no status area now.
     bool show();
 
 private:

@@ -1,7 +1,6 @@
 #include "app/PlatformServices.h"
 
 #include "app/AppDelegate.h"
-#include "app/shell/Scenes.h"
 #include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
 #include "platform/desktop/DBusNotifier.h"
@@ -45,8 +44,6 @@ PlatformServices::PlatformServices(AppDelegate& delegate) : m_owned(std::make_un
     s.clock = &m_owned->clock;
     s.sleeper = &m_owned->sleeper;
     s.openUserManual = [] { openUserManual(); };
-    s.openWindow = [](const QString& id) { openWindow(id); };
-    s.dismissWindow = [](const QString& id) { dismissWindow(id); };
     QObject::connect(&m_owned->notifier, &DBusNotifier::clicked, &delegate,
                      &AppDelegate::notificationClicked);
 }

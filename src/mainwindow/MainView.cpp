@@ -27,6 +27,8 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Never the active window, yet its buttons show their hints.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zembrane"));
 

@@ -22,10 +22,6 @@ struct Services
     ActiveWindowWatch* activeWindowWatch = nullptr;
     // Opens the user manual (the shell provides it; the first run calls it).
     std::function<void()> openUserManual;
-    // Open and close a window by its scene identifier (the shell provides them), for the layers
-    // below the windows, e.g. the trigger matcher's hint window.
-    std::function<void(const QString& identifier)> openWindow;
-    std::function<void(const QString& identifier)> dismissWindow;
 };
 
 Services& services();

@@ -72,9 +72,7 @@ bool DesktopSession::startProgram()
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(environment());
     m_program->setProcessChannelMode(QProcess::MergedChannels);
-    // Line-buffered, so that a failing test can show the program's log.
-    m_program->start(QStringLiteral("stdbuf"),
-                     {QStringLiteral("-oL"), QStringLiteral(ZEM_BINARY_PATH)});
+    m_program->start(QStringLiteral(ZEM_BINARY_PATH), {});
     if (!m_program->waitForStarted(5000))
         return false;
     return waitFor([this] {
@@ -86,10 +84,15 @@ bool DesktopSession::startProgram()
 
 QString DesktopSession::programOutput()
 {
-    if (m_program) {
-        m_program->waitForReadyRead(200);
-        m_output += m_program->readAll();
+    // The program's log is buffered while it runs: stop it first, so that all of it is there.
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->terminate();
+        if (!m_program->waitForFinished(5000))
+            m_program->kill();
+        m_program->waitForFinished(2000);
     }
+    if (m_program)
+        m_output += m_program->readAll();
     return QString::fromUtf8(m_output);
 }
 

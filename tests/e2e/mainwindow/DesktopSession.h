@@ -20,6 +20,7 @@ public:
     bool startWindowManager();
     // Starts the built program and waits until its main window is visible.
     bool startProgram();
+    // Stops the program and returns everything it logged.
     QString programOutput();
 
     unsigned long mainWindow() const { return m_mainWindow; }

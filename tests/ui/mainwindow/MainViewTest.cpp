@@ -225,6 +225,8 @@ TEST_F(MainViewFixture, TitleBarOffersTheTitleMenuAndReportsDoubleClicks)
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Zembrane"));
     EXPECT_TRUE(v.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(v.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The window is never the active one; Qt shows hints only for active windows otherwise.
+    EXPECT_TRUE(v.testAttribute(Qt::WA_AlwaysShowToolTips));
 
     int doubleClicks = 0;
     QObject::connect(&v, &MainView::titleBarDoubleClicked, [&] { ++doubleClicks; });
