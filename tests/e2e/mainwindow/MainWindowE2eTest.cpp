@@ -5,6 +5,8 @@
 #include "support/ReceiverProcess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -180,6 +182,31 @@ TEST_F(MainWindowE2e, TitleBarDoubleClickRollsUpAndUnrolls)
     ASSERT_TRUE(
         DesktopSession::waitFor([&] { return session->geometry(session->mainWindow()) == full; }));
     EXPECT_EQ(session->focusedWindow(), receiver.window());
+}
+
+TEST_F(MainWindowE2e, ClosingAfterAMoveSavesTheFrameInStoredCoordinates)
+{
+    const unsigned long window = session->mainWindow();
+    session->xdotool({"windowmove", "--sync", QString::number(window), "300", "200"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->geometry(window).topLeft() == QPoint(300, 200); }));
+    const QRect frame = session->geometry(window);
+    const QString path = dataHome + "/Zembrane/Datafile.zembrane";
+    const QDateTime before = QFileInfo(path).lastModified();
+
+    session->clickAt(frame.topLeft() + QPoint(14, titleBarHeight / 2));
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        return session->xdotool({"search", "--onlyvisible", "--name", "^Zembrane$"}).isEmpty();
+    }));
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return QFileInfo(path).lastModified() != before; }));
+    Info saved;
+    ASSERT_TRUE(saved.loadData(path));
+    // Origin bottom-left of the 1440 x 900 screen, y upwards.
+    const Rect stored = saved.groups().at(0).winRect;
+    EXPECT_EQ(stored.x, 300);
+    EXPECT_EQ(stored.y, 900 - (200 + frame.height()));
+    EXPECT_EQ(stored.width, frame.width());
+    EXPECT_EQ(stored.height, frame.height());
 }
 
 } // namespace
