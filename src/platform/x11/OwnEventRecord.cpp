@@ -1,9 +1,15 @@
 #include "platform/x11/OwnEventRecord.h"
 
+#include <algorithm>
+
 namespace {
-// An event the server never echoed back (the watch was not running) is forgotten after this.
-constexpr qint64 lifetimeMs = 5000;
+// The watch reads nothing while the program types (a long text, a delay), so an entry waits as
+// long as that takes. This only bounds what is kept while no watch runs.
+constexpr qint64 lifetimeMs = 10 * 60 * 1000;
 constexpr size_t maxEntries = 4096;
+// The server echoes our events in the order we sent them: an entry sent this long before one
+// that came back will never come back itself (the server dropped it, or no watch was running).
+constexpr qint64 lostAfterMs = 1000;
 } // namespace
 
 OwnEventRecord& OwnEventRecord::instance()
@@ -27,7 +33,10 @@ bool OwnEventRecord::takeIfOwn(int xKeyCode, bool press)
     expire();
     for (auto it = m_sent.begin(); it != m_sent.end(); ++it) {
         if (it->keyCode == xKeyCode && it->press == press) {
-            m_sent.erase(it);
+            const qint64 at = it->at;
+            const auto kept = std::remove_if(
+                m_sent.begin(), it, [at](const Sent& sent) { return at - sent.at > lostAfterMs; });
+            m_sent.erase(kept, it + 1);
             return true;
         }
     }

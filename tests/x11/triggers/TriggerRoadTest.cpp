@@ -6,6 +6,7 @@
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "platform/qt/EventLoopSleeper.h"
 #include "platform/x11/OwnEventRecord.h"
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyWatch.h"
@@ -62,6 +63,7 @@ protected:
         services().keyPoster = &poster;
         services().keyboardLayout = &layout;
         services().keyWatch = &watch;
+        services().sleeper = &sleeper;
         buildKeyboardLayoutTable();
 
         GroupData mail(QStringLiteral("Mail"));
@@ -77,6 +79,8 @@ protected:
         add("Greeting", "sig", 0, "Best regards");
         add("Combo", "", 0x628, "Hello"); // Control-Option-K
         add("Echo", "", 0x607, " sig");   // Control-Option-X: types the first shortcut
+        // Control-Option-L: the same, then a pause longer than the watch used to wait for them.
+        add("Late", "", 0x625, " sig{Delay 6000}");
         info.setGroups({mail});
 
         Scene scene;
@@ -148,6 +152,7 @@ protected:
     XKeyPoster poster;
     XKeyboardLayout layout;
     XKeyWatch watch;
+    EventLoopSleeper sleeper;
     Info info;
     TriggerMatcher matcher{&info};
     QObject context;
@@ -217,6 +222,20 @@ TEST_F(TriggerRoad, OwnTypingNeverTriggersAShortcutItsTextContains)
         user.tap(key);
     ASSERT_TRUE(receiver.waitUntil([&] { return info.hintActive(); }));
     EXPECT_EQ(hintOpens, 1);
+}
+
+TEST_F(TriggerRoad, OwnStrokesStayOwnWhenTheTypingTakesLong)
+{
+    user.press(XK_Control_L);
+    user.press(XK_Alt_L);
+    user.tap(XK_l);
+    user.release(XK_Alt_L);
+    user.release(XK_Control_L);
+    ASSERT_TRUE(receiver.waitUntil([&] { return edited(receiver) == " sig"; }, 20000))
+        << edited(receiver).toStdString();
+    settle();
+    EXPECT_EQ(hintOpens, 0);
+    EXPECT_TRUE(typedText.isEmpty());
 }
 
 } // namespace
