@@ -2,7 +2,6 @@
 
 #include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonCell.h"
-#include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GridRule.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
@@ -10,13 +9,11 @@
 #include "mainwindow/SizeLimits.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
-#include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "settings/UpdateCheck.h"
 #include "typing/TypeText.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -259,41 +256,4 @@ void MainView::minuteTick()
         services().clock ? services().clock->now() : QDateTime::currentDateTimeUtc();
     if (weeklyUpdateCheckDue(m_info.settings(), now))
         startWeeklyUpdateCheck(m_info);
-}
-
-Rect MainView::storedFrame() const
-{
-    return toStoredFrame(frameGeometry(), mainScreenGeometry());
-}
-
-void MainView::applyFrame(const Rect& frame)
-{
-    const QRect target = toQtFrame(frame, mainScreenGeometry());
-    if (!frameOnSomeScreen(target, screenGeometries()))
-        return;
-    m_appliedPos = target.topLeft();
-    move(target.topLeft());
-}
-
-void MainView::storeFrameInto(int group)
-{
-    if (group < 0 || group >= m_info.groups().size())
-        return;
-    const Rect frame = storedFrame();
-    m_info.updateGroups(
-        [group, frame](QList<GroupData>& groups) { groups[group].winRect = frame; });
-}
-
-void MainView::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Our own placement of a stored frame is no move of the user's.
-    if (isVisible() && pos() != m_appliedPos)
-        windowMoved = true;
-}
-
-void MainView::closeEvent(QCloseEvent* event)
-{
-    MessageBus::instance().post(Messages::close);
-    event->accept();
 }

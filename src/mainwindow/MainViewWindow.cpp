@@ -1,0 +1,45 @@
+// The main window as a window: its frame in stored coordinates, moves and closing.
+#include "mainwindow/FrameGeometry.h"
+#include "mainwindow/MainView.h"
+#include "model/Info.h"
+#include "model/MainWindowFlags.h"
+#include "platform/MessageBus.h"
+
+#include <QCloseEvent>
+
+Rect MainView::storedFrame() const
+{
+    return toStoredFrame(frameGeometry(), mainScreenGeometry());
+}
+
+void MainView::applyFrame(const Rect& frame)
+{
+    const QRect target = toQtFrame(frame, mainScreenGeometry());
+    if (!frameOnSomeScreen(target, screenGeometries()))
+        return;
+    m_appliedPos = target.topLeft();
+    move(target.topLeft());
+}
+
+void MainView::storeFrameInto(int group)
+{
+    if (group < 0 || group >= m_info.groups().size())
+        return;
+    const Rect frame = storedFrame();
+    m_info.updateGroups(
+        [group, frame](QList<GroupData>& groups) { groups[group].winRect = frame; });
+}
+
+void MainView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Our own placement of a stored frame is no move of the user's.
+    if (isVisible() && pos() != m_appliedPos)
+        windowMoved = true;
+}
+
+void MainView::closeEvent(QCloseEvent* event)
+{
+    MessageBus::instance().post(Messages::close);
+    event->accept();
+}
