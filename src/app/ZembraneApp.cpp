@@ -6,6 +6,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/SceneTable.h"
 #include "app/shell/Scenes.h"
+#include "app/shell/WindowHelpers.h"
 #include "editor/FuncList.h"
 #include "mainwindow/HintView.h"
 #include "model/Info.h"
@@ -13,6 +14,7 @@
 #include "platform/Services.h"
 #include "typing/KeyTables.h"
 #include "typing/TriggerMatcher.h"
+#include "typing/Variables.h"
 
 #include <QApplication>
 
@@ -54,6 +56,14 @@ int ZembraneApp::main(int argc, char** argv)
     sharedInfo->updateWatchLists();
 
     registerSceneTable(*sharedInfo);
+    // A variable's input dialog is shown only while the main window exists, which comes forward.
+    setVariableInputWindowCheck([] {
+        QWidget* main = findWindow(QStringLiteral("Zembrane"));
+        if (!main)
+            return false;
+        main->raise();
+        return true;
+    });
     MenuBarItem menuBarItem;
     const bool haveStatusArea = menuBarItem.show();
     if (!haveStatusArea)

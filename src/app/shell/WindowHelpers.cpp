@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -129,9 +130,13 @@ void openUserManualFrom(const QStringList& folders)
         return;
     }
     if (!opener->openUrl(QUrl::fromLocalFile(path))) {
-        showAlert(
-            QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."),
-            QStringLiteral("No application could open the file “%1”.").arg(userManualFileName));
+        // Reported from the event loop, as a completion would be: the first run's save must not
+        // wait for the user to close this alert.
+        QTimer::singleShot(0, qApp, [] {
+            showAlert(
+                QStringLiteral("Unable to open the Zembrane help file in the default PDF viewer."),
+                QStringLiteral("No application could open the file “%1”.").arg(userManualFileName));
+        });
     }
 }
 

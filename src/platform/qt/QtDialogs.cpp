@@ -77,6 +77,7 @@ std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
         layout->addWidget(information);
     }
     auto* field = new QLineEdit(prompt.defaultText);
+    field->setPlaceholderText(prompt.placeholder);
     field->setMinimumWidth(260);
     layout->addWidget(field);
     auto* box = new QDialogButtonBox;

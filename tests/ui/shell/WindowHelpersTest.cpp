@@ -120,6 +120,8 @@ TEST(WindowHelpers, UserManualOpensInTheViewerOrTellsTheUserWhyNot)
 
     opener.urlResult = false;
     openUserManualFrom({holder.path()});
+    EXPECT_TRUE(dialogs.asked.isEmpty()); // the caller goes on first
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("alert"));
     EXPECT_EQ(dialogs.asked[0].message,
