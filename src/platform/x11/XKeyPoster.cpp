@@ -1,19 +1,39 @@
 #include "platform/x11/XKeyPoster.h"
 
+#include "platform/Log.h"
 #include "platform/x11/KeyCodeMap.h"
 #include "platform/x11/OwnEventRecord.h"
 #include "platform/x11/XKeyMap.h"
+#include "platform/x11/XTestKeyboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <chrono>
+#include <poll.h>
 #include <vector>
+
+namespace {
+
+// How long a stroke waits for the user to let go of modifier keys held on the keyboard.
+constexpr std::chrono::milliseconds userReleaseBound{2000};
+
+bool isDown(const char* keys, int keycode)
+{
+    return keys[keycode / 8] & (1 << (keycode % 8));
+}
+
+} // namespace
 
 struct XKeyPoster::Private
 {
     Display* display = nullptr;
     bool tried = false;
     XKeyMap keys;
+    XTestKeyboard xtest;
+    bool xtestKnown = false;
+    // A wait for the user's keys ran out; strokes don't wait again until they are up.
+    bool gaveUp = false;
 
     bool open()
     {
@@ -32,6 +52,7 @@ struct XKeyPoster::Private
         // Our events must not wait for a grab that another client holds on the server.
         XTestGrabControl(display, True);
         keys.load(display);
+        xtestKnown = xtest.open(display);
         return true;
     }
 
@@ -65,19 +86,84 @@ struct XKeyPoster::Private
             keys.load(display);
     }
 
+    // Whether a modifier key that the stroke must not carry is down on the core keyboard
+    // through another device than ours: the user's keyboard.
+    bool userHoldsUnwanted(unsigned wanted)
+    {
+        char down[32];
+        XQueryKeymap(display, down);
+        const auto own = xtestKnown ? xtest.keys() : std::nullopt;
+        if (!own)
+            return false;
+        for (const XKeyMap::ModifierKey& m : keys.modifierKeys()) {
+            if ((m.mask & ~wanted & ~LockMask) && isDown(down, m.keycode) &&
+                !isDown(own->data(), m.keycode))
+                return true;
+        }
+        return false;
+    }
+
+    // Sleeps on the connection until the user lets go of the modifier keys the stroke must not
+    // carry, for a bounded time. False when the time ran out.
+    bool waitForUserRelease(unsigned wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + userReleaseBound;
+        xtest.watchReleases(true);
+        bool released = false;
+        while (!(released = !userHoldsUnwanted(wanted))) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            if (XQLength(display) == 0) {
+                XFlush(display);
+                pollfd p{ConnectionNumber(display), POLLIN, 0};
+                poll(&p, 1, static_cast<int>(left.count()) + 1);
+            }
+            followKeymapChanges();
+        }
+        xtest.watchReleases(false);
+        followKeymapChanges();
+        return released;
+    }
+
+    unsigned wantedMask(const XKeyMap::Target& target, uint64_t flags) const
+    {
+        return keys.modifierMask(flags) | (target.needsShift ? ShiftMask : 0u);
+    }
+
+    // Before a stroke: modifier keys that it must not carry and that the user holds on the
+    // keyboard (e.g. the Control that confirmed a hint) are waited for, once per hold.
+    void awaitUserModifiers(const XKeyMap::Target& target, uint64_t flags);
     void stroke(int macKeyCode, uint64_t flags);
 };
+
+void XKeyPoster::Private::awaitUserModifiers(const XKeyMap::Target& target, uint64_t flags)
+{
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    const unsigned wanted = wantedMask(target, flags);
+    if (!(state.base_mods & ~LockMask) || !userHoldsUnwanted(wanted)) {
+        gaveUp = false;
+        return;
+    }
+    if (!gaveUp && !waitForUserRelease(wanted)) {
+        gaveUp = true;
+        logLine(QStringLiteral("Modifier keys still held: typing without them"));
+    }
+}
 
 void XKeyPoster::Private::stroke(int macKeyCode, uint64_t flags)
 {
     followKeymapChanges();
+    if (const XKeyMap::Target first = keys.target(macKeyCode); first.keycode >= 0)
+        awaitUserModifiers(first, flags);
+    // The wait may have brought a keymap change.
     const XKeyMap::Target target = keys.target(macKeyCode);
     if (target.keycode < 0)
         return;
 
-    unsigned wanted = keys.modifierMask(flags);
-    if (target.needsShift)
-        wanted |= ShiftMask;
+    const unsigned wanted = wantedMask(target, flags);
     const unsigned lockMask = LockMask;
 
     XkbStateRec state{};
@@ -85,21 +171,26 @@ void XKeyPoster::Private::stroke(int macKeyCode, uint64_t flags)
     const unsigned held = state.base_mods;
     const unsigned locked = state.locked_mods;
 
-    // Held modifier keys that the stroke must not carry are released now and pressed again
-    // afterwards; held ones that it wants simply stay down.
+    // Held modifier keys that the stroke must not carry are released now. Ours (held through
+    // XTest) are pressed again afterwards; the user's, still held after the wait ran out, are
+    // not: pressed through our device they would stay down there once the user lets go, and
+    // our next press of such a key would be dropped as a repeat. Held ones that the stroke
+    // wants simply stay down.
     std::vector<int> released;
     unsigned provided = 0;
     if (held & ~lockMask) {
         char down[32];
         XQueryKeymap(display, down);
+        const auto own = xtestKnown ? xtest.keys() : std::nullopt;
         for (const XKeyMap::ModifierKey& m : keys.modifierKeys()) {
-            if (!(down[m.keycode / 8] & (1 << (m.keycode % 8))))
+            if (!isDown(down, m.keycode))
                 continue;
             if (m.mask & wanted & ~lockMask) {
                 provided |= m.mask;
             } else if (m.mask & ~lockMask) {
                 send(m.keycode, false);
-                released.push_back(m.keycode);
+                if (!own || isDown(own->data(), m.keycode))
+                    released.push_back(m.keycode);
             }
         }
     }
@@ -142,6 +233,7 @@ XKeyPoster::~XKeyPoster()
 {
     if (d->display) {
         XFlush(d->display);
+        d->xtest.close();
         XCloseDisplay(d->display);
     }
 }
