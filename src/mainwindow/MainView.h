@@ -16,7 +16,9 @@ class MainTitleBar;
 
 // The main window "Zembrane": the shown group's buttons in a grid filled column by column,
 // with the group header as the first cell. A frameless window that floats above the others,
-// never takes the keyboard focus and draws its own title bar.
+// never takes the keyboard focus and draws its own title bar. While it exists it answers the
+// program's messages, hands "KeyMessage" and "FlagsMessage" to TriggerMatcher::instance(), and
+// runs a 60-second timer for the weekly update check.
 //
 // Hooks for the shell:
 // - titleBarDoubleClicked() is emitted on a double click on the title bar; the launch handler
