@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ bool startServer()
     if (xvfbPid < 0)
         return false;
     if (xvfbPid == 0) {
+        // The server goes with the test process, however that ends (an X error handler that
+        // calls exit(), a crash), so it never keeps ctest's output pipe open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
@@ -48,6 +52,7 @@ bool startServer()
         stopServer();
         return false;
     }
+    std::atexit(stopServer);
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     return true;
