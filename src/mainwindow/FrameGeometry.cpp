@@ -34,6 +34,23 @@ bool frameOnSomeScreen(const QRect& frame, const QList<QRect>& screens)
     return false;
 }
 
+QRect keepTopOnScreen(const QRect& frame, const QList<QRect>& screens)
+{
+    const QRect* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QRect& screen : screens) {
+        const QRect overlap = screen.intersected(frame);
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &screen;
+        }
+    }
+    if (!best || frame.top() >= best->top())
+        return frame;
+    return frame.translated(0, best->top() - frame.top());
+}
+
 QRect mainScreenGeometry()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -45,5 +62,13 @@ QList<QRect> screenGeometries()
     QList<QRect> list;
     for (const QScreen* screen : QGuiApplication::screens())
         list.append(screen->geometry());
+    return list;
+}
+
+QList<QRect> availableScreenGeometries()
+{
+    QList<QRect> list;
+    for (const QScreen* screen : QGuiApplication::screens())
+        list.append(screen->availableGeometry());
     return list;
 }

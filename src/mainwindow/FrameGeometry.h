@@ -15,6 +15,12 @@ Rect toStoredFrame(const QRect& frame, const QRect& mainScreen);
 // on no screen (a monitor since removed, or the empty frame of a new group) is not applied.
 bool frameOnSomeScreen(const QRect& frame, const QList<QRect>& screens);
 
+// Moves a frame whose top edge sits above the screen it lies on down to that screen's top, so
+// its title bar can be reached (a window is never placed with its top off the screen). The
+// screen is the one the frame overlaps most; x and the size stay.
+QRect keepTopOnScreen(const QRect& frame, const QList<QRect>& screens);
+
 // The same, with the screens of the running application.
 QRect mainScreenGeometry();
 QList<QRect> screenGeometries();
+QList<QRect> availableScreenGeometries();

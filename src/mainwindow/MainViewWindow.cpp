@@ -14,9 +14,10 @@ Rect MainView::storedFrame() const
 
 void MainView::applyFrame(const Rect& frame)
 {
-    const QRect target = toQtFrame(frame, mainScreenGeometry());
+    QRect target = toQtFrame(frame, mainScreenGeometry());
     if (!frameOnSomeScreen(target, screenGeometries()))
         return;
+    target = keepTopOnScreen(target, availableScreenGeometries());
     m_appliedPos = target.topLeft();
     move(target.topLeft());
 }

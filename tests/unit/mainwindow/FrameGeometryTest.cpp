@@ -40,3 +40,18 @@ TEST(FrameGeometry, AFrameOnNoScreenIsRecognised)
     EXPECT_FALSE(frameOnSomeScreen(QRect(0, 900, 0, 0), screens));
     EXPECT_FALSE(frameOnSomeScreen(QRect(100, 100, 200, 100), {}));
 }
+
+TEST(FrameGeometry, ATopAboveTheScreenComesDownToIt)
+{
+    // The first run's example frame on an 800-point screen: origin (100, 550), 450 x 350.
+    const QRect example = toQtFrame({100, 550, 450, 350}, QRect(0, 0, 1280, 800));
+    ASSERT_EQ(example.top(), -100);
+    const QList<QRect> available{QRect(0, 24, 1280, 776), QRect(1280, 0, 1920, 1080)};
+    EXPECT_EQ(keepTopOnScreen(example, available), QRect(100, 24, 450, 350));
+    // Frames whose top is on the screen stay where they are, on either screen.
+    EXPECT_EQ(keepTopOnScreen(QRect(100, 300, 450, 350), available), QRect(100, 300, 450, 350));
+    EXPECT_EQ(keepTopOnScreen(QRect(1500, 10, 200, 100), available), QRect(1500, 10, 200, 100));
+    // Mostly on the second screen, whose top is higher: measured against that one.
+    EXPECT_EQ(keepTopOnScreen(QRect(1250, -40, 400, 100), available), QRect(1250, 0, 400, 100));
+    EXPECT_EQ(keepTopOnScreen(QRect(100, -40, 400, 100), {}), QRect(100, -40, 400, 100));
+}
