@@ -1,6 +1,7 @@
 // Start-up to the main window shown, with a data file of 50 groups of 100 buttons, and the idle
 // resident memory of the program with its main window open.
 #include "model/Info.h"
+#include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,33 +20,6 @@
 #include <vector>
 
 namespace {
-
-pid_t startXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (!freopen("/dev/null", "w", stderr))
-            _exit(126);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return -1;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
 
 void writeData(int groupCount, int buttonCount)
 {
@@ -165,8 +139,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
 
-    pid_t xvfb = 0;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && (xvfb = startXvfb()) < 0) {
+    XvfbServer xvfb;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !xvfb.start()) {
         std::fprintf(stderr, "could not start Xvfb\n");
         return 1;
     }
@@ -185,7 +159,5 @@ int main(int argc, char** argv)
                     groups, buttons, r.median, r.min, r.max, runs, r.rssKiB / 1024.0);
     }
     XCloseDisplay(display);
-    if (xvfb > 0)
-        stop(xvfb);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "platform/x11/XKeyWatch.h"
+#include "support/XvfbServer.h"
 #include "typing/KeyTables.h"
 #include "typing/TriggerMatcher.h"
 
@@ -28,31 +29,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-pid_t startXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return -1;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
 
 bool waitFor(const std::function<bool()>& done)
 {
@@ -133,18 +109,10 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    pid_t server = 0;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        server = startXvfb();
-        if (server < 0) {
-            std::fprintf(stderr, "could not start Xvfb\n");
-            return 1;
-        }
+    XvfbServer server;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !server.start()) {
+        std::fprintf(stderr, "could not start Xvfb\n");
+        return 1;
     }
-    const int rc = run(argc, argv);
-    if (server > 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
-    return rc;
+    return run(argc, argv);
 }

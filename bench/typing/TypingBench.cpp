@@ -6,6 +6,7 @@
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyboardLayout.h"
 #include "support/ReceiverProcess.h"
+#include "support/XvfbServer.h"
 #include "typing/KeyTables.h"
 #include "typing/TypeText.h"
 
@@ -22,31 +23,6 @@
 #include <vector>
 
 namespace {
-
-pid_t startXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return -1;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
 
 // Letters, digits, punctuation (no braces: they open commands), blanks and line breaks.
 QString mixedText(int length)
@@ -139,8 +115,8 @@ void print(const char* name, const Result& r, qsizetype length)
 
 int main()
 {
-    const pid_t xvfb = startXvfb();
-    if (xvfb < 0) {
+    XvfbServer xvfb;
+    if (!xvfb.start("1024x768x24")) {
         std::fprintf(stderr, "could not start Xvfb\n");
         return 1;
     }
@@ -182,7 +158,5 @@ int main()
             services() = Services();
         }
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     return rc;
 }
