@@ -59,6 +59,9 @@ Expected<QString, Error> encryptText(const QString& plain, const QByteArray& pas
 Expected<QString, Error> decryptText(const QString& stored);
 Expected<QString, Error> decryptText(const QString& stored, const QByteArray& passPhrase);
 
+// Seals the plain text and writes it atomically to `path` (the data file, backups, group files).
+Status writeFile(const QString& path, const QByteArray& plainUtf8);
+
 // The steps, for callers that hold a key already (benchmarks, fuzzing).
 Expected<QByteArray, Error> deriveKey(const QByteArray& passPhrase, const QByteArray& salt);
 Expected<Fields, Error> splitStoredText(const QString& stored);

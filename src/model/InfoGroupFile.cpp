@@ -16,10 +16,7 @@ bool Info::exportGroup(int group, const QString& path)
     Expected<QByteArray> plain = RecordsJson::groupLine(m_groups.at(group));
     if (!plain)
         return fail(plain.error());
-    Expected<QByteArray, EncryptedText::Error> stored = EncryptedText::encryptUtf8(*plain);
-    if (!stored)
-        return fail(stored.error().description);
-    const Status written = TextFile::writeAtomically(path, *stored);
+    const Status written = EncryptedText::writeFile(path, *plain);
     if (!written)
         return fail(written.error());
     return true;

@@ -96,10 +96,7 @@ bool Info::saveData(const QString& path)
     Expected<QByteArray> plain = DataFileText::encode(m_settings, m_groups);
     if (!plain)
         return fail(plain.error());
-    Expected<QByteArray, EncryptedText::Error> stored = EncryptedText::encryptUtf8(*plain);
-    if (!stored)
-        return fail(stored.error().description);
-    const Status written = TextFile::writeAtomically(path, *stored);
+    const Status written = EncryptedText::writeFile(path, *plain);
     if (!written)
         return fail(written.error());
     windowMoved = false;
