@@ -1,6 +1,7 @@
 #include "platform/desktop/DBusNotifier.h"
 
 #include "TestApp.h"
+#include "support/WaitFor.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,17 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A notification server of our own, as the desktop runs one.
 class FakeNotificationServer : public QObject

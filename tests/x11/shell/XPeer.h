@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -10,18 +12,6 @@
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
-
-// Runs the event loop until `done` holds or a generous bound passes.
-inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Another application on a second X connection: reads properties, owns windows, moves the focus.
 class XPeer
