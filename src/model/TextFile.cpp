@@ -22,8 +22,8 @@ Expected<QString, ReadError> readUtf8(const QString& path)
         return unexpected(ReadError{
             ReadFailure::TooLarge,
             QStringLiteral("The file \"%1\" is too large (%2 bytes).").arg(path).arg(file.size())});
-    // Read at most one byte beyond the limit, for files whose size the system does not report.
-    const QByteArray content = file.read(maxBytes + 1);
+    // A file whose size the system does not report is read to at most one byte beyond the limit.
+    const QByteArray content = file.size() > 0 ? file.readAll() : file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return unexpected(ReadError{
             ReadFailure::Unreadable,
