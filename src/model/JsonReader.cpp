@@ -79,25 +79,86 @@ bool JsonReader::text(const char* key, QString& out)
     return true;
 }
 
-bool JsonReader::integer(const char* key, int64_t& out)
+namespace {
+
+bool asBoolean(const QJsonValue& v, bool& out)
+{
+    if (!v.isBool())
+        return false;
+    out = v.toBool();
+    return true;
+}
+
+bool asArray(const QJsonValue& v, QJsonArray& out)
+{
+    if (!v.isArray())
+        return false;
+    out = v.toArray();
+    return true;
+}
+
+bool asIntList(const QJsonValue& v, QList<int64_t>& out)
+{
+    if (!v.isArray())
+        return false;
+    QList<int64_t> values;
+    for (const QJsonValue& element : v.toArray()) {
+        int64_t n = 0;
+        if (!jsonInteger(element, n))
+            return false;
+        values.append(n);
+    }
+    out = values;
+    return true;
+}
+
+bool asDate(const QJsonValue& v, QDateTime& out)
+{
+    const std::optional<QDateTime> date =
+        v.isString() ? JsonText::parseIsoDate(v.toString()) : std::nullopt;
+    if (!date)
+        return false;
+    out = *date;
+    return true;
+}
+
+} // namespace
+
+template <typename T, typename Convert>
+bool JsonReader::readRequired(const char* key, T& out, Convert convert, const char* expected)
 {
     QJsonValue v;
     if (!required(key, v))
         return false;
-    if (!jsonInteger(v, out))
-        return wrongType(key, "a 64-bit integer");
+    if (!convert(v, out))
+        return wrongType(key, expected);
     return true;
+}
+
+template <typename T, typename Convert>
+bool JsonReader::readOptional(const char* key, T& out, const T& fallback, Convert convert,
+                              const char* expected)
+{
+    if (!m_error.isEmpty())
+        return false;
+    QJsonValue v;
+    if (!present(key, v)) {
+        out = fallback;
+        return true;
+    }
+    if (!convert(v, out))
+        return wrongType(key, expected);
+    return true;
+}
+
+bool JsonReader::integer(const char* key, int64_t& out)
+{
+    return readRequired(key, out, jsonInteger, "a 64-bit integer");
 }
 
 bool JsonReader::boolean(const char* key, bool& out)
 {
-    QJsonValue v;
-    if (!required(key, v))
-        return false;
-    if (!v.isBool())
-        return wrongType(key, "true or false");
-    out = v.toBool();
-    return true;
+    return readRequired(key, out, asBoolean, "true or false");
 }
 
 bool JsonReader::rect(const char* key, Rect& out)
@@ -119,94 +180,38 @@ bool JsonReader::rect(const char* key, Rect& out)
 
 bool JsonReader::array(const char* key, QJsonArray& out)
 {
-    QJsonValue v;
-    if (!required(key, v))
-        return false;
-    if (!v.isArray())
-        return wrongType(key, "a list");
-    out = v.toArray();
-    return true;
+    return readRequired(key, out, asArray, "a list");
 }
 
 bool JsonReader::colour(const char* key, int64_t& out, int64_t fallback)
 {
-    QJsonValue v;
-    if (!required(key, v))
-        return false;
-    if (!v.isDouble()) {
-        out = fallback;
-        return true;
-    }
-    if (!jsonInteger(v, out))
-        return wrongType(key, "a 64-bit integer");
-    return true;
+    const auto number = [fallback](const QJsonValue& v, int64_t& n) {
+        if (!v.isDouble()) {
+            n = fallback;
+            return true;
+        }
+        return jsonInteger(v, n);
+    };
+    return readRequired(key, out, number, "a 64-bit integer");
 }
 
 bool JsonReader::optionalInteger(const char* key, int64_t& out, int64_t fallback)
 {
-    if (!m_error.isEmpty())
-        return false;
-    QJsonValue v;
-    if (!present(key, v)) {
-        out = fallback;
-        return true;
-    }
-    if (!jsonInteger(v, out))
-        return wrongType(key, "a 64-bit integer");
-    return true;
+    return readOptional(key, out, fallback, jsonInteger, "a 64-bit integer");
 }
 
 bool JsonReader::optionalBoolean(const char* key, bool& out, bool fallback)
 {
-    if (!m_error.isEmpty())
-        return false;
-    QJsonValue v;
-    if (!present(key, v)) {
-        out = fallback;
-        return true;
-    }
-    if (!v.isBool())
-        return wrongType(key, "true or false");
-    out = v.toBool();
-    return true;
+    return readOptional(key, out, fallback, asBoolean, "true or false");
 }
 
 bool JsonReader::optionalIntList(const char* key, QList<int64_t>& out,
                                  const QList<int64_t>& fallback)
 {
-    if (!m_error.isEmpty())
-        return false;
-    QJsonValue v;
-    if (!present(key, v)) {
-        out = fallback;
-        return true;
-    }
-    if (!v.isArray())
-        return wrongType(key, "a list of integers");
-    QList<int64_t> values;
-    for (const QJsonValue& element : v.toArray()) {
-        int64_t n = 0;
-        if (!jsonInteger(element, n))
-            return wrongType(key, "a list of integers");
-        values.append(n);
-    }
-    out = values;
-    return true;
+    return readOptional(key, out, fallback, asIntList, "a list of integers");
 }
 
 bool JsonReader::optionalDate(const char* key, QDateTime& out, const QDateTime& fallback)
 {
-    if (!m_error.isEmpty())
-        return false;
-    QJsonValue v;
-    if (!present(key, v)) {
-        out = fallback;
-        return true;
-    }
-    const std::optional<QDateTime> date =
-        v.isString() ? JsonText::parseIsoDate(v.toString()) : std::nullopt;
-    if (!date)
-        return wrongType(key, "an ISO 8601 date");
-    out = *date;
-    return true;
+    return readOptional(key, out, fallback, asDate, "an ISO 8601 date");
 }

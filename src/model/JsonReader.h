@@ -38,6 +38,13 @@ private:
     bool present(const char* key, QJsonValue& out) const;
     bool fail(const QString& description);
     bool wrongType(const char* key, const char* expected);
+    // A required member, or one that reads as `fallback` when missing or null, converted by
+    // `convert`; a value it refuses is reported as not being `expected`.
+    template <typename T, typename Convert>
+    bool readRequired(const char* key, T& out, Convert convert, const char* expected);
+    template <typename T, typename Convert>
+    bool readOptional(const char* key, T& out, const T& fallback, Convert convert,
+                      const char* expected);
 
     QJsonValue m_value;
     QJsonObject m_object;
