@@ -15,12 +15,15 @@ template <typename T> void Info::write(T& field, const T& value, Property proper
 
 void Info::setGroups(const QList<GroupData>& groups)
 {
+    ++m_groupsGeneration;
     write(m_groups, groups, Property::Groups);
 }
 
-void Info::updateGroups(const std::function<void(QList<GroupData>&)>& change)
+void Info::updateGroups(const std::function<void(QList<GroupData>&)>& change, GroupsChange kind)
 {
     emit aboutToChange(Property::Groups);
+    if (kind == GroupsChange::Reshape)
+        ++m_groupsGeneration;
     change(m_groups);
     m_dirty = true;
     emit changed(Property::Groups);

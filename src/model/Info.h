@@ -28,9 +28,20 @@ public:
     explicit Info(QObject* parent = nullptr);
 
     const QList<GroupData>& groups() const { return m_groups; }
+    // Replaces every group (a load, a restore, an import of a Windows data file).
     void setGroups(const QList<GroupData>& groups);
+    // How a change in place relates to windows that hold a group or button index.
+    enum class GroupsChange {
+        Content, // fields change; every group and button keeps its index
+        Reshape, // groups or buttons are added, removed or reordered
+    };
     // Changes the groups in place; one write of the whole property.
-    void updateGroups(const std::function<void(QList<GroupData>&)>& change);
+    void updateGroups(const std::function<void(QList<GroupData>&)>& change,
+                      GroupsChange kind = GroupsChange::Content);
+    // Goes up on every replacement of the groups and every Reshape change. A window that
+    // edits a group or button remembers it when it opens and, when it differs at use, writes
+    // nothing and reverts nothing: its indexes may point at something else now.
+    quint64 groupsGeneration() const { return m_groupsGeneration; }
 
     const SettingsData& settings() const { return m_settings; }
     void setSettings(const SettingsData& settings);
@@ -101,6 +112,7 @@ private:
     bool m_disableMain = false;
     int m_arrangeGroup = 0;
     bool m_dirty = false;
+    quint64 m_groupsGeneration = 0;
     // A data file that could not be read nor moved aside: no save may replace it.
     QString m_protectedPath;
 };

@@ -40,6 +40,6 @@ bool Info::importGroup(const QString& path)
     Expected<GroupData> group = RecordsJson::groupFromLine(*plain);
     if (!group)
         return fail(group.error());
-    updateGroups([&](QList<GroupData>& groups) { groups.append(*group); });
+    updateGroups([&](QList<GroupData>& groups) { groups.append(*group); }, GroupsChange::Reshape);
     return true;
 }

@@ -12,3 +12,8 @@ void startWeeklyUpdateCheck(Info&)
 {
     // The check itself comes with the update window.
 }
+
+void startManualUpdateCheck(Info&)
+{
+    // The check itself comes with the update window.
+}

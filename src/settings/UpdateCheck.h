@@ -11,3 +11,6 @@ bool weeklyUpdateCheckDue(const SettingsData& settings, const QDateTime& now);
 
 // Starts the weekly update check and returns at once.
 void startWeeklyUpdateCheck(Info& info);
+
+// The settings window's "Now": checks at once and tells the user what it found.
+void startManualUpdateCheck(Info& info);

@@ -30,3 +30,17 @@ TEST(Info, EveryWriteNotifiesAndOnlyStoredPropertiesMakeItDirty)
     EXPECT_EQ(seen.last(), Info::Property::Groups);
     EXPECT_EQ(info.groups().first().columns, 1);
 }
+
+TEST(Info, GenerationMovesOnReplacementAndReshapeOnly)
+{
+    Info info;
+    const quint64 start = info.groupsGeneration();
+    info.updateGroups([](QList<GroupData>& g) { g.append(GroupData(QStringLiteral("x"))); },
+                      Info::GroupsChange::Reshape);
+    const quint64 reshaped = info.groupsGeneration();
+    EXPECT_GT(reshaped, start);
+    info.updateGroups([](QList<GroupData>& g) { g[0].name = QStringLiteral("y"); });
+    EXPECT_EQ(info.groupsGeneration(), reshaped);
+    info.setGroups(info.groups());
+    EXPECT_GT(info.groupsGeneration(), reshaped);
+}
