@@ -2,6 +2,7 @@
 
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/SearchView.h"
 #include "model/Info.h"
 
 namespace {
@@ -46,6 +47,8 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new MainView(info); };
     if (identifier == SceneId::hint)
         return [&info] { return new HintView(info); };
+    if (identifier == SceneId::search)
+        return [&info] { return new SearchView(info); };
     return {};
 }
 
