@@ -98,9 +98,8 @@ SearchView::SearchView(Info& info, QWidget* parent) : QWidget(parent), m_info(in
     m_list->setMinimumHeight(175);
     // The arrow keys stay with the search field.
     m_list->setFocusPolicy(Qt::NoFocus);
-    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        selectResult(m_list->indexOfTopLevelItem(item));
-    });
+    connect(m_list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { selectResult(m_list->indexOfTopLevelItem(item)); });
     column->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -184,8 +183,8 @@ void SearchView::showSelected()
     // The hit is checked at use: the groups may have changed since the search.
     if (generation != m_resultsGeneration || !hitExists(m_info.groups(), hit))
         return;
-    postShowButton({{QStringLiteral("showGroup"), hit.group},
-                    {QStringLiteral("showButton"), hit.button}});
+    postShowButton(
+        {{QStringLiteral("showGroup"), hit.group}, {QStringLiteral("showButton"), hit.button}});
     QTimer::singleShot(blinkDelayMs, this, [this, hit, generation] {
         if (m_info.groupsGeneration() == generation)
             startBlinking(hit.group, hit.button);
@@ -268,8 +267,8 @@ void SearchView::fillList()
 
 void SearchView::refreshControls()
 {
-    QTreeWidgetItem* selected = m_selectedIndex >= 0 ? m_list->topLevelItem(m_selectedIndex)
-                                                     : nullptr;
+    QTreeWidgetItem* selected =
+        m_selectedIndex >= 0 ? m_list->topLevelItem(m_selectedIndex) : nullptr;
     m_list->setCurrentItem(selected);
     if (!selected)
         m_list->clearSelection();

@@ -1,9 +1,10 @@
+#include "mainwindow/SearchView.h"
+
 #include "../shell/TestApp.h"
 #include "app/SceneTable.h"
 #include "app/shell/KeyboardFocusScope.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/MainView.h"
-#include "mainwindow/SearchView.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "settings/ButtonStyle.h"
@@ -67,10 +68,7 @@ protected:
         sharedInfo = nullptr;
     }
 
-    void type(const QString& text)
-    {
-        QTest::keyClicks(view->searchField(), text);
-    }
+    void type(const QString& text) { QTest::keyClicks(view->searchField(), text); }
 
     QStringList rows() const
     {

@@ -19,10 +19,10 @@ QList<GroupData> twoGroups()
 {
     GroupData work(QStringLiteral("Work"));
     work.buttons = {
-        button("Mail", "Dear Sir"),                      // caption
-        button("Sign", "Best regards, the MAIL team"),   // text
-        button("Mailbox", "my mail"),                    // caption and text
-        button("Other", "x", "mail hint", "mailshort"),  // hint and shortcut only
+        button("Mail", "Dear Sir"),                     // caption
+        button("Sign", "Best regards, the MAIL team"),  // text
+        button("Mailbox", "my mail"),                   // caption and text
+        button("Other", "x", "mail hint", "mailshort"), // hint and shortcut only
     };
     GroupData home(QStringLiteral("Home"));
     home.buttons = {
