@@ -17,7 +17,8 @@ public:
     {
         int status = 200;
         QByteArray body;
-        QByteArray extraHeaders; // e.g. "Location: ...\r\n"
+        QByteArray extraHeaders;    // e.g. "Location: ...\r\n"
+        qint64 declaredLength = -1; // a Content-Length other than the body's
     };
 
     LoopbackHttpServer()
@@ -73,7 +74,8 @@ private:
         const Answer a = m_answers.value(path, Answer{404, "<html>Not Found</html>", {}});
         QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
         out += "Content-Type: text/plain\r\nConnection: close\r\n";
-        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        out += "Content-Length: " +
+               QByteArray::number(a.declaredLength < 0 ? a.body.size() : a.declaredLength) + "\r\n";
         out += a.extraHeaders + "\r\n" + a.body;
         socket->write(out);
         socket->disconnectFromHost();

@@ -248,11 +248,20 @@ TEST_F(UpdateCheckFixture, NowWithANewerVersionDownloadsIntoItsOwnFolderOpensAnd
     };
     EXPECT_EQ(log, expected);
 
-    // A second download of the same address gets a folder of its own.
+    // A second download of the same address gets a folder of its own; a redirect on the same
+    // server is followed, and the file keeps the name of the address asked for.
+    server.answer("/files/zembrane.deb",
+                  {302, "", "Location: " + server.base().toUtf8() + "/files/moved.bin\r\n"});
+    server.answer("/files/moved.bin", {200, "moved bytes", {}});
     checkNow(QStringLiteral("Download & Install"));
-    ASSERT_TRUE(waitFor([&] { return quits == 2; }));
+    ASSERT_TRUE(waitFor([&] { return quits == 2; })) << log.join('\n').toStdString();
     EXPECT_EQ(downloadFolders().size(), 2);
+    ASSERT_EQ(opener.urls.size(), 2);
     EXPECT_NE(opener.urls.at(0), opener.urls.at(1));
+    EXPECT_EQ(opener.urls.at(1).fileName(), QStringLiteral("zembrane.deb"));
+    QFile moved(opener.urls.at(1).toLocalFile());
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("moved bytes"));
 }
 
 TEST_F(UpdateCheckFixture, AFailedDownloadOrOpeningShowsTheAlertAndKeepsRunning)
@@ -273,7 +282,14 @@ TEST_F(UpdateCheckFixture, AFailedDownloadOrOpeningShowsTheAlertAndKeepsRunning)
          "/files/moved.deb",
          {302, "", "Location: http://www.example.invalid/x.deb\r\n"},
          true,
-         {}},
+         QStringLiteral("The server redirected the download to an address that is not secure "
+                        "(https)")},
+        {"cut off: the partial file goes", "/files/cut.deb", {200, "start", {}, 100}, true, {}},
+        {"larger than allowed",
+         "/files/huge.deb",
+         {200, "start", {}, qint64(4) * 1024 * 1024 * 1024},
+         true,
+         QStringLiteral("The download is larger than allowed")},
         {"plain http elsewhere",
          "http://www.example.invalid/x.deb",
          {},
