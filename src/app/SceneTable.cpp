@@ -3,6 +3,8 @@
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
+#include "settings/AboutView.h"
+#include "settings/SettingsView.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new MainView(info); };
     if (identifier == SceneId::hint)
         return [&info] { return new HintView(info); };
+    if (identifier == SceneId::settings)
+        return [&info] { return new SettingsView(info); };
+    if (identifier == SceneId::about)
+        return [] { return new AboutView; };
     return {};
 }
 
