@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
@@ -46,6 +47,8 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new MainView(info); };
     if (identifier == SceneId::hint)
         return [&info] { return new HintView(info); };
+    if (identifier == SceneId::editor)
+        return [&info] { return new EditView(info); };
     return {};
 }
 
