@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
@@ -52,6 +53,8 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new SettingsView(info); };
     if (identifier == SceneId::about)
         return [] { return new AboutView; };
+    if (identifier == SceneId::editor)
+        return [&info] { return new EditView(info); };
     return {};
 }
 
