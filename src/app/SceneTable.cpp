@@ -3,6 +3,7 @@
 #include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/SearchView.h"
 #include "model/Info.h"
 #include "settings/AboutView.h"
 #include "settings/SettingsView.h"
@@ -55,6 +56,8 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [] { return new AboutView; };
     if (identifier == SceneId::editor)
         return [&info] { return new EditView(info); };
+    if (identifier == SceneId::search)
+        return [&info] { return new SearchView(info); };
     return {};
 }
 
