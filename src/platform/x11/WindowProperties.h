@@ -13,9 +13,10 @@ inline constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
 bool available();
 
-// On a window that is not mapped yet: _NET_WM_DESKTOP = all desktops, and _NET_WM_STATE gains
-// STICKY and SKIP_TASKBAR (other states stay). On a mapped window the same is asked of the
-// window manager with client messages.
+// On a window that no window manager has taken over (not mapped yet, or no manager runs):
+// _NET_WM_DESKTOP = all desktops, and _NET_WM_STATE gains STICKY and SKIP_TASKBAR (other states
+// stay). On a managed window, mapped or not, the same is asked of the window manager with
+// client messages; the properties then show what the manager made of it.
 void joinAllDesktops(QWindow* window);
 // True when the window's _NET_WM_DESKTOP is all desktops. (STICKY is only asked for: some
 // window managers express "all desktops" by the desktop number alone and drop the state.)
