@@ -154,6 +154,33 @@ void joinAllDesktops(QWindow* window)
     xcb_flush(c);
 }
 
+void withholdMinimize(QWindow* window)
+{
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    constexpr uint32_t hintsFunctions = 1;
+    constexpr uint32_t funcAll = 1, funcResize = 2, funcMove = 4, funcMinimize = 8,
+                       funcMaximize = 16, funcClose = 32;
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return;
+    const xcb_atom_t motif = internAtom(c, "_MOTIF_WM_HINTS");
+    std::vector<uint32_t> hints = read32(c, w, motif);
+    hints.resize(5, 0);
+    uint32_t functions = (hints[0] & hintsFunctions) ? hints[1] : funcAll;
+    // "All" lists the functions that are not offered.
+    if (functions & funcAll)
+        functions = (funcResize | funcMove | funcMinimize | funcMaximize | funcClose) & ~functions;
+    functions &= ~(funcMinimize | funcMaximize);
+    if (hints[0] & hintsFunctions && hints[1] == functions)
+        return;
+    hints[0] |= hintsFunctions;
+    hints[1] = functions;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motif, motif, 32,
+                        static_cast<uint32_t>(hints.size()), hints.data());
+    xcb_flush(c);
+}
+
 uint32_t desktopOf(QWindow* window)
 {
     xcb_connection_t* c = connection();

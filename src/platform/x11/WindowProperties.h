@@ -23,6 +23,10 @@ void joinAllDesktops(QWindow* window);
 bool isOnAllDesktops(QWindow* window);
 uint32_t desktopOf(QWindow* window); // _NET_WM_DESKTOP, or 0 when absent
 
+// Tells the window manager, through the functions of _MOTIF_WM_HINTS, that the window cannot be
+// minimised or maximised; its other functions and its decorations stay as they are.
+void withholdMinimize(QWindow* window);
+
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise. 0 when none.
 uint32_t activeWindow();
