@@ -42,7 +42,7 @@ TEST(SceneTable, IdentifiersTitlesAndSettings)
         {"Edit Button",       "Edit Button",              true,  Launch::Suppressed, Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
         {"Button Settings",   "Button settings",          false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
         {"Arrange",           "Arrange Groups & Buttons", false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
-        {"Button Search",     "Button Search",            false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+        {"Button Search",     "Button Search",            true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
         {"Button Color",      "Button Color",             false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
     };
     // clang-format on
