@@ -111,7 +111,8 @@ std::optional<QString> QtDialogs::savePath(const QString& title, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!proposedName.isEmpty())
-        dialog.selectFile(QDir(startFolder).filePath(proposedName));
+        dialog.selectFile(startFolder.isEmpty() ? proposedName
+                                                : QDir(startFolder).filePath(proposedName));
     if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
