@@ -1,6 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
 #include "app/shell/KeyboardFocusScope.h"
+#include "platform/InputBlock.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -32,6 +33,8 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
 
 int run(QDialog& dialog)
 {
+    // Keys typed into the dialog are no triggers.
+    InputBlock block;
     KeyboardFocusScope focus(&dialog);
     return dialog.exec();
 }
