@@ -1,7 +1,9 @@
 #include "app/SceneTable.h"
 
+#include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/SearchView.h"
 #include "model/Info.h"
 #include "settings/AboutView.h"
 #include "settings/SettingsView.h"
@@ -52,6 +54,10 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new SettingsView(info); };
     if (identifier == SceneId::about)
         return [] { return new AboutView; };
+    if (identifier == SceneId::editor)
+        return [&info] { return new EditView(info); };
+    if (identifier == SceneId::search)
+        return [&info] { return new SearchView(info); };
     return {};
 }
 
