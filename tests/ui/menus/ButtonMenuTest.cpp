@@ -50,10 +50,8 @@ class ButtonMenuFixture : public MenusFixture
 protected:
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != view.get())
-                delete w;
-        }
+        for (const QString& id : {QStringLiteral("Edit Button"), QStringLiteral("Button Color")})
+            delete Scenes::window(id);
         Scenes::clear();
         MenusFixture::TearDown();
     }

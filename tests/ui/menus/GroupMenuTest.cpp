@@ -1,6 +1,7 @@
 #include "mainwindow/GroupMenu.h"
 
 #include "MenusFixture.h"
+#include "app/shell/Scenes.h"
 #include "mainwindow/HeaderCell.h"
 #include "model/WatchLists.h"
 
@@ -215,4 +216,26 @@ TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)
         EXPECT_EQ(v.numGroup(), 2);
         EXPECT_FALSE(dataFileSaved());
     }
+}
+
+TEST_F(MenusFixture, ArrangeStoresTheShownGroupAndOpensItsWindowByIdentifier)
+{
+    setGroups({makeGroup("A", 1), makeGroup("B", 1)}, 1);
+    MainView& v = open();
+    Scenes::clear();
+    // No arrange window yet: only the store field changes.
+    choose(GroupMenu(v, *info).model(), {"Arrange"});
+    EXPECT_EQ(info->arrangeGroup(), 1);
+    EXPECT_FALSE(info->disableMain());
+
+    Scene arrange;
+    arrange.identifier = QStringLiteral("Arrange");
+    arrange.title = QStringLiteral("Arrange Groups & Buttons");
+    arrange.factory = [] { return new QWidget; };
+    Scenes::registerScene(arrange);
+    choose(GroupMenu(v, *info).model(), {"Arrange"});
+    QWidget* window = Scenes::window(QStringLiteral("Arrange"));
+    ASSERT_NE(window, nullptr);
+    delete window;
+    Scenes::clear();
 }

@@ -105,8 +105,13 @@ TEST_F(MenusFixture, RightClicksOpenTheMenusOnlyWhileTheMainWindowIsFree)
 {
     setGroups({makeGroup("A", 2)});
     MainView& v = open();
-    QMenu* groupMenu = v.showGroupContextMenu(v.headerCell()->mapToGlobal(QPoint(2, 2)));
+    // A right click on the group name goes through the header's context-menu request.
+    QContextMenuEvent onName(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             v.headerCell()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(v.headerCell(), &onName);
+    auto* groupMenu = v.findChild<QMenu*>();
     ASSERT_NE(groupMenu, nullptr);
+    EXPECT_TRUE(groupMenu->isVisible());
     EXPECT_EQ(groupMenu->actions().value(0)->text(), QStringLiteral("New group"));
     groupMenu->close();
 
