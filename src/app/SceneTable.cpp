@@ -3,6 +3,9 @@
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
+#include "settings/ButtonView.h"
+#include "settings/ColorView.h"
+#include "settings/GroupView.h"
 
 namespace {
 
@@ -46,6 +49,12 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new MainView(info); };
     if (identifier == SceneId::hint)
         return [&info] { return new HintView(info); };
+    if (identifier == SceneId::size)
+        return [&info] { return new ButtonView(info); };
+    if (identifier == SceneId::arrange)
+        return [&info] { return new GroupView(info); };
+    if (identifier == SceneId::color)
+        return [&info] { return new ColorView(info); };
     return {};
 }
 
