@@ -1,5 +1,6 @@
 #include "settings/ColorView.h"
 
+#include "app/shell/MenuModel.h"
 #include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "settings/AppColor.h"
@@ -11,6 +12,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -99,7 +101,7 @@ QWidget* ColorView::favoritesColumn()
     connect(m_favorites, &FavoritesList::favoriteClicked, this,
             [this](int row) { applyFavorite(row); });
     connect(m_favorites, &FavoritesList::menuRequested, this, [this](int row, const QPoint& at) {
-        QMenu* menu = favoriteMenu(row);
+        QMenu* menu = favoriteMenu(row).toMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(at);
     });
@@ -205,10 +207,8 @@ void ColorView::deleteFavorite(int row)
     m_info.updateSettings([&](SettingsData& s) { s.favBackColors.removeAt(row); });
 }
 
-QMenu* ColorView::favoriteMenu(int row)
+MenuModel ColorView::favoriteMenu(int row)
 {
-    auto* menu = new QMenu(this);
-    menu->setToolTipsVisible(true);
     const SettingsData& s = m_info.settings();
     QString pair;
     if (row >= 0 && row < s.favTextColors.size() && row < s.favBackColors.size()) {
@@ -216,11 +216,14 @@ QMenu* ColorView::favoriteMenu(int row)
                QStringLiteral(" on ") +
                appColor(s.favBackColors.at(row), ColorNumbers::systemBackground).name;
     }
-    QAction* remove = menu->addAction(QStringLiteral("Delete"));
-    remove->setToolTip(QStringLiteral("Delete ") + pair + QStringLiteral(" from favorites"));
-    connect(remove, &QAction::triggered, this, [this, row] { deleteFavorite(row); });
-    QAction* cancel = menu->addAction(QStringLiteral("Cancel"));
-    cancel->setToolTip(QStringLiteral("Close favorites menu"));
+    MenuModel menu;
+    menu.addEntry(QStringLiteral("Delete"),
+                  QStringLiteral("Delete ") + pair + QStringLiteral(" from favorites"),
+                  [view = QPointer<ColorView>(this), row] {
+                      if (view)
+                          view->deleteFavorite(row);
+                  });
+    menu.addEntry(QStringLiteral("Cancel"), QStringLiteral("Close favorites menu"));
     return menu;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/shell/MenuModel.h"
+
 #include <QWidget>
 
 class ColorPicker;
 class ExampleButton;
 class FavoritesList;
 class Info;
-class QMenu;
 struct ButtonData;
 
 // "Button Color": the text and background colour of button `editButton` of group `editGroup`.
@@ -39,8 +40,7 @@ public:
     void applyFavorite(int row);
     void deleteFavorite(int row);
     // The right-click menu of a favourite: "Delete" and "Cancel", each with its second line.
-    // The caller owns it.
-    QMenu* favoriteMenu(int row);
+    MenuModel favoriteMenu(int row);
 
     ColorPicker* textPicker() const { return m_textPicker; }
     ColorPicker* backPicker() const { return m_backPicker; }

@@ -28,11 +28,15 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted(5000));
+        // The manager announces itself before it manages windows; its client list comes after.
         ASSERT_TRUE(waitFor([] {
             QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            xprop.start(QStringLiteral("xprop"),
+                        {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"});
             xprop.waitForFinished(5000);
-            return xprop.readAllStandardOutput().contains("window id");
+            const QByteArray out = xprop.readAllStandardOutput();
+            return out.contains("_NET_SUPPORTING_WM_CHECK(WINDOW)") &&
+                   out.contains("_NET_CLIENT_LIST(WINDOW)");
         }));
         Scenes::clear();
         registerSceneTable(info);

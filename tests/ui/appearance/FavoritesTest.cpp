@@ -4,8 +4,6 @@
 #include "settings/ColorView.h"
 #include "settings/FavoritesList.h"
 
-#include <QMenu>
-
 namespace {
 
 class FavoritesTest : public AppearanceFixture
@@ -75,17 +73,16 @@ TEST_F(FavoritesTest, DeletingTheFirstOfThreeRenumbersTheRest)
 {
     ColorView* view = openWith({{0, 14}, {13, 2}, {7, 15}});
     ASSERT_TRUE(view);
-    std::unique_ptr<QMenu> menu(view->favoriteMenu(0));
-    const QList<QAction*> entries = menu->actions();
+    const MenuModel menu = view->favoriteMenu(0);
+    const QList<MenuModel::Entry>& entries = menu.entries();
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), QStringLiteral("Delete"));
-    EXPECT_EQ(entries[0]->toolTip(), QStringLiteral("Delete Red on White from favorites"));
-    EXPECT_EQ(entries[1]->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(entries[1]->toolTip(), QStringLiteral("Close favorites menu"));
+    EXPECT_EQ(entries[0].title, QStringLiteral("Delete"));
+    EXPECT_EQ(entries[0].description, QStringLiteral("Delete Red on White from favorites"));
+    EXPECT_EQ(entries[1].title, QStringLiteral("Cancel"));
+    EXPECT_EQ(entries[1].description, QStringLiteral("Close favorites menu"));
+    EXPECT_FALSE(entries[1].action); // it only closes the menu
 
-    entries[1]->trigger();
-    EXPECT_EQ(texts(), QList<int64_t>({0, 13, 7}));
-    entries[0]->trigger();
+    entries[0].action();
     EXPECT_EQ(texts(), QList<int64_t>({13, 7}));
     EXPECT_EQ(backs(), QList<int64_t>({2, 15}));
     EXPECT_EQ(rows(view), QStringList({"Favorite1", "Favorite2"}));
