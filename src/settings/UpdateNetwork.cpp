@@ -34,6 +34,8 @@ bool isHttps(const QUrl& url)
            !url.host().isEmpty();
 }
 
+constexpr const char* refusedRedirect = "zembraneRefusedRedirect";
+
 QNetworkAccessManager& network()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -52,10 +54,12 @@ QNetworkReply* get(const QUrl& url)
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = network().get(request);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (mayFetch(target))
+        if (mayFetch(target)) {
             emit reply->redirectAllowed();
-        else
+        } else {
+            reply->setProperty(refusedRedirect, true);
             reply->abort();
+        }
     });
     return reply;
 }
@@ -148,8 +152,8 @@ namespace {
 class Download : public QObject
 {
 public:
-    Download(QNetworkReply* reply, std::function<void(Expected<QString>)> done)
-        : QObject(reply), m_reply(reply), m_done(std::move(done))
+    Download(QNetworkReply* reply, QString fileName, std::function<void(Expected<QString>)> done)
+        : QObject(reply), m_reply(reply), m_fileName(std::move(fileName)), m_done(std::move(done))
     {
         connect(reply, &QNetworkReply::readyRead, this, &Download::receive);
         connect(reply, &QNetworkReply::finished, this, &Download::finish);
@@ -181,7 +185,7 @@ private:
             fail(QStringLiteral("Unable to create the folder ") + folder);
             return false;
         }
-        const QString path = QDir(folder).filePath(UpdateReply::downloadFileName(m_reply->url()));
+        const QString path = QDir(folder).filePath(m_fileName);
         if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
             fail(QStringLiteral("Unable to create the folder ") + folder);
             return false;
@@ -203,6 +207,11 @@ private:
             fail(statusError);
             return;
         }
+        const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (declared > maxDownloadBytes) {
+            fail(tooLargeError);
+            return;
+        }
         if (!m_file && !open())
             return;
         const QByteArray chunk = m_reply->readAll();
@@ -221,6 +230,8 @@ private:
             return;
         m_finished = true;
         m_reply->deleteLater();
+        if (m_error.isEmpty() && m_reply->property(refusedRedirect).toBool())
+            fail(insecureRedirectError);
         if (m_error.isEmpty() && failedWithoutAnswer(m_reply))
             fail(m_reply->errorString());
         if (m_error.isEmpty() && status() != 200)
@@ -246,6 +257,7 @@ private:
     }
 
     QNetworkReply* m_reply;
+    QString m_fileName;
     std::function<void(Expected<QString>)> m_done;
     std::unique_ptr<QSaveFile> m_file;
     QString m_folder;
@@ -269,10 +281,12 @@ void downloadFile(const QString& address, QObject* context,
         return;
     }
     QPointer<QObject> guard(context);
-    new Download(get(url), [guard, done = std::move(done)](Expected<QString> result) {
-        if (guard)
-            done(std::move(result));
-    });
+    // Named by the address asked for, also when the server redirects.
+    new Download(get(url), UpdateReply::downloadFileName(url),
+                 [guard, done = std::move(done)](Expected<QString> result) {
+                     if (guard)
+                         done(std::move(result));
+                 });
 }
 
 } // namespace UpdateNetwork

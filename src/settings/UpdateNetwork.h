@@ -44,6 +44,8 @@ inline const QString invalidUrlError = QStringLiteral("Invalid URL string");
 inline const QString statusError = QStringLiteral("Download failed with invalid status code");
 inline const QString insecureError =
     QStringLiteral("Only secure (https) download addresses are accepted");
+inline const QString insecureRedirectError =
+    QStringLiteral("The server redirected the download to an address that is not secure (https)");
 inline const QString tooLargeError = QStringLiteral("The download is larger than allowed");
 
 } // namespace UpdateNetwork
