@@ -130,6 +130,20 @@ TEST_F(GroupViewTest, ClickChoosesAndDoubleClickShowsTheGroupInTheMainWindow)
     const QPoint mail = list->visualItemRect(list->item(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mail);
     ASSERT_TRUE(waitFor([&] { return view->groupNum() == 1; }));
+
+    // A double click only switches the main window; its clicks choose nothing.
+    posts.clear();
+    const QPoint home = list->visualItemRect(list->item(2)).center();
+    // As the window system delivers it: press, release, press, double click, release.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, home);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, home);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, home);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, home);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0], QVariantMap({{"showGroup", 2}, {"showButton", -1}}));
+    waitFor([] { return false; }, QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(view->groupNum(), 1);
+    EXPECT_EQ(view->selectedGroup(), 1);
 }
 
 TEST_F(GroupViewTest, DroppedButtonsAreCopiedWithEveryFieldAndTheirTriggers)
