@@ -67,7 +67,13 @@ double valueAt(const SliderSpec& spec, int position)
 
 ButtonView::ButtonView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 {
-    auto* form = new QVBoxLayout(this);
+    // The form is 400 wide whatever its rows ask for; the window takes its size.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* formBox = new QWidget(this);
+    formBox->setFixedWidth(400);
+    outer->addWidget(formBox);
+    auto* form = new QVBoxLayout(formBox);
     form->setContentsMargins(10, 10, 10, 10);
     auto* grid = new QGridLayout;
     for (int r = 0; r < 4; ++r) {
@@ -106,7 +112,6 @@ ButtonView::ButtonView(Info& info, QWidget* parent) : QWidget(parent), m_info(in
     connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(false); });
     connect(ok, &QPushButton::clicked, this, [this] { closeWindow(true); });
     form->addLayout(buttons);
-    setFixedWidth(400);
 }
 
 ButtonView::~ButtonView()

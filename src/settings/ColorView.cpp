@@ -54,7 +54,8 @@ ColorView::ColorView(Info& info, QWidget* parent) : QWidget(parent), m_info(info
     row->addWidget(pickers);
     row->addWidget(buttonsColumn());
     row->addWidget(favoritesColumn());
-    setFixedHeight(145);
+    // 145 high, unless the desktop's controls need more.
+    setMinimumHeight(145);
 
     connect(m_textPicker, &ColorPicker::colorChosen, this, [this](int n) { setTextColor(n); });
     connect(m_backPicker, &ColorPicker::colorChosen, this, [this](int n) { setBackColor(n); });
@@ -97,6 +98,8 @@ QWidget* ColorView::favoritesColumn()
     layout->setSpacing(4);
     layout->addWidget(plainLabel(QStringLiteral("Favorites"), column));
     m_favorites = new FavoritesList(m_info, column);
+    // The list takes the height the other columns leave; it scrolls.
+    m_favorites->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(m_favorites, 1);
     connect(m_favorites, &FavoritesList::favoriteClicked, this,
             [this](int row) { applyFavorite(row); });
