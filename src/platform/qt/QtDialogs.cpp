@@ -12,8 +12,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+const QString programName = QStringLiteral("Zembrane");
 
 // Button texts are the program's or the user's own: no mnemonics.
 QString plain(QString text)
@@ -29,6 +32,16 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
     box.setIcon(icon);
     box.setText(message);
     box.setInformativeText(information);
+    // The text format covers the message only; the information line may hold a group name or
+    // a path that looks like markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    // The window manager shows the program's name, not the executable's. Only the native
+    // window carries it: the widget keeps no title, so a look-up of the main window by its
+    // title never finds an alert.
+    box.winId();
+    if (QWindow* window = box.windowHandle())
+        window->setTitle(programName);
 }
 
 int run(QDialog& dialog)

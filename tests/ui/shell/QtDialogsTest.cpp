@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,11 +59,25 @@ TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Both lines are shown as written, markup and all.
+        int marked = 0;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().contains(QStringLiteral("<b>")))
+                continue;
+            ++marked;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+        EXPECT_EQ(marked, 2);
+        // The program's name for the window manager; no widget title that a look-up of the
+        // main window by title could take for it.
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->title(), QStringLiteral("Zembrane"));
+        EXPECT_TRUE(box->windowTitle().isEmpty());
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         box->buttons().constFirst()->click();
     });
-    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("details"));
+    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("<b>/tmp/a</b> <i>b</i>"));
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("OK button clicked.")});
     services() = Services();
