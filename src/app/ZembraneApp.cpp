@@ -5,6 +5,7 @@
 #include "app/PlatformServices.h"
 #include "app/QuitOnSignal.h"
 #include "app/SceneTable.h"
+#include "app/shell/NoFocusRingStyle.h"
 #include "app/shell/Scenes.h"
 #include "app/shell/WindowHelpers.h"
 #include "editor/FuncList.h"
@@ -37,6 +38,7 @@ int ZembraneApp::main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    NoFocusRingStyle::install();
     QuitOnSignal quitOnSignal;
 
     AppDelegate delegate;
