@@ -83,6 +83,7 @@ QString Info::dataFileURL()
 
 bool Info::saveData(const QString& path)
 {
+    ++m_saveAttempts;
     const auto fail = [](const QString& description) {
         logLine(QStringLiteral("Error saving data: ") + description);
         showAlert(QStringLiteral("An error occured while saving the button data."), description);

@@ -1,6 +1,7 @@
 #include "typing/TypeText.h"
 
 #include "platform/Log.h"
+#include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "typing/ActionCommands.h"
 #include "typing/BraceGroups.h"
@@ -64,6 +65,9 @@ void walk(const QStringList& text, uint64_t flags)
     qsizetype lastClose = text.lastIndexOf(QStringLiteral("}"));
     qsizetype i = 0;
     while (i < text.size()) {
+        // A quit stops the typing where it is: nothing more reaches the focused window.
+        if (Quitting::requested())
+            return;
         const QString& c = text[i];
         if (c != u"{" || lastClose < i) {
             typePlainCharacter(c, flags);

@@ -24,10 +24,15 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
              const QString& information)
 {
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The program's name, not the executable's.
+    box.setWindowTitle(QStringLiteral("Zembrane"));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(icon);
     box.setText(message);
     box.setInformativeText(information);
+    // The information text often carries a group name or a path: never read it as markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
 }
 
 int run(QDialog& dialog)

@@ -54,11 +54,17 @@ TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Zembrane"));
+        // The information text too is shown as written, markup and all.
+        auto* information = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        ASSERT_NE(information, nullptr);
+        EXPECT_EQ(information->textFormat(), Qt::PlainText);
+        EXPECT_EQ(information->text(), QStringLiteral("<b>/tmp/Mail</b>"));
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         box->buttons().constFirst()->click();
     });
-    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("details"));
+    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("<b>/tmp/Mail</b>"));
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("OK button clicked.")});
     services() = Services();
