@@ -30,11 +30,10 @@ namespace AppQuit {
 
 void request(Quitting::Cause cause)
 {
-    const bool first = !Quitting::requested();
+    // A signal's handler has marked the quit already; this runs once per Quit or signal.
     Quitting::request(cause);
-    if (first)
-        logLine(cause == Quitting::Cause::signal ? QStringLiteral("Quit on a signal")
-                                                 : QStringLiteral("Quit"));
+    logLine(cause == Quitting::Cause::signal ? QStringLiteral("Quit on a signal")
+                                             : QStringLiteral("Quit"));
     if (!QCoreApplication::instance())
         return;
     closeOpenDialogs();
