@@ -42,9 +42,9 @@ void request(Quitting::Cause cause)
 
 void finish(Info& info)
 {
-    const quint64 before = info.saveAttempts();
+    const quint64 failedBefore = info.failedSaves();
     QApplication::closeAllWindows();
-    if (info.saveAttempts() == before)
+    if (info.failedSaves() == failedBefore)
         ZembraneApp::saveIfChanged(info);
 }
 

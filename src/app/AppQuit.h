@@ -15,7 +15,7 @@ void request(Quitting::Cause cause);
 
 // The quit steps after the event loop: closes the open windows (their own closing steps run,
 // the main window's save included), then saves the store when it still differs from the data
-// file, unless a save was tried during these steps already: a failing save is tried once and
+// file, unless a save failed during these steps already: a failing save is tried once and
 // reported once.
 void finish(Info& info);
 

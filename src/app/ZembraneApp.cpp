@@ -51,6 +51,8 @@ int ZembraneApp::main(int argc, char** argv)
     bool launched = false;
     bool showWhenLaunched = false;
     QObject::connect(&singleCopy, &SingleCopy::showRequested, [&] {
+        if (Quitting::requested())
+            return; // on its way out: no window opens any more
         if (launched)
             openWindow(SceneId::main);
         else

@@ -90,11 +90,11 @@ TEST_F(AppQuitTest, AFailingSaveIsTriedOnceAndAlertsOnlyWhenTheUserQuit)
             ASSERT_NE(openWindow(SceneId::main), nullptr);
             windowMoved = true;
         }
-        const quint64 before = info.saveAttempts();
+        const quint64 before = info.failedSaves();
         Quitting::request(c.cause);
         AppQuit::finish(info);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(info.saveAttempts(), before + 1);
+        EXPECT_EQ(info.failedSaves(), before + 1);
         EXPECT_EQ(alertsShown(), c.alerts);
         EXPECT_EQ(log.lines.filter("Error saving data: ").size(), 1)
             << log.lines.join('\n').toStdString();
