@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString objectPath = QStringLiteral("/");
+const QString objectPath = QStringLiteral("/org/zembrane/Zembrane");
 constexpr int handOverTimeoutMs = 5000;
 // The one request a later start sends over the local socket.
 const QByteArray showRequest = QByteArrayLiteral("show\n");
@@ -69,8 +69,9 @@ SingleCopy::Outcome SingleCopy::claimBusName()
     bus.unregisterObject(objectPath);
     if (!reply.isValid())
         return Outcome::unavailable;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        busName, objectPath, QStringLiteral("org.zembrane.Zembrane"), QStringLiteral("ShowWindow"));
+    // The interface is the one the class info names.
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(busName, objectPath, busName, QStringLiteral("ShowWindow"));
     const QDBusMessage answer = bus.call(call, QDBus::Block, handOverTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage)
         logLine(QStringLiteral("The running copy did not answer: ") + answer.errorMessage());
