@@ -4,7 +4,9 @@
 #include "app/QuitAwareDialogs.h"
 #include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
+#include "platform/desktop/DBusNotificationPermission.h"
 #include "platform/desktop/DBusNotifier.h"
+#include "platform/desktop/XdgAutostart.h"
 #include "platform/qt/DesktopOpener.h"
 #include "platform/qt/EventLoopSleeper.h"
 #include "platform/qt/QtClipboard.h"
@@ -15,6 +17,7 @@
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 struct PlatformServices::Owned
@@ -30,6 +33,8 @@ struct PlatformServices::Owned
     DesktopOpener opener;
     SystemClock clock;
     EventLoopSleeper sleeper;
+    XdgAutostart loginItem{QCoreApplication::applicationFilePath()};
+    DBusNotificationPermission notificationPermission;
 };
 
 PlatformServices::PlatformServices(AppDelegate& delegate) : m_owned(std::make_unique<Owned>())
@@ -45,6 +50,8 @@ PlatformServices::PlatformServices(AppDelegate& delegate) : m_owned(std::make_un
     s.opener = &m_owned->opener;
     s.clock = &m_owned->clock;
     s.sleeper = &m_owned->sleeper;
+    s.loginItem = &m_owned->loginItem;
+    s.notificationPermission = &m_owned->notificationPermission;
     s.openUserManual = [] { openUserManual(); };
     QObject::connect(&m_owned->notifier, &DBusNotifier::clicked, &delegate,
                      &AppDelegate::notificationClicked);

@@ -1,8 +1,12 @@
 #include "app/SceneTable.h"
 
+#include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/SearchView.h"
 #include "model/Info.h"
+#include "settings/AboutView.h"
+#include "settings/SettingsView.h"
 
 namespace {
 
@@ -46,6 +50,14 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new MainView(info); };
     if (identifier == SceneId::hint)
         return [&info] { return new HintView(info); };
+    if (identifier == SceneId::settings)
+        return [&info] { return new SettingsView(info); };
+    if (identifier == SceneId::about)
+        return [] { return new AboutView; };
+    if (identifier == SceneId::editor)
+        return [&info] { return new EditView(info); };
+    if (identifier == SceneId::search)
+        return [&info] { return new SearchView(info); };
     return {};
 }
 

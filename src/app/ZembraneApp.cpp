@@ -7,6 +7,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/SceneTable.h"
 #include "app/SingleCopy.h"
+#include "app/shell/NoFocusRingStyle.h"
 #include "app/shell/Scenes.h"
 #include "app/shell/WindowHelpers.h"
 #include "editor/FuncList.h"
@@ -42,6 +43,7 @@ int ZembraneApp::main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    NoFocusRingStyle::install();
     QuitOnSignal quitOnSignal([] { AppQuit::request(Quitting::Cause::signal); });
 
     // A second start shows the running copy's main window and ends, before it reads anything.

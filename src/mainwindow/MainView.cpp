@@ -1,6 +1,7 @@
 #include "mainwindow/MainView.h"
 
 #include "app/shell/RightClickView.h"
+#include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/GridRule.h"
 #include "mainwindow/GroupSwitcher.h"
@@ -60,6 +61,8 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
             disableMainChanged(m_lastDisableMain);
         }
     });
+    // The search window's blink: the button is drawn with its colours exchanged.
+    connect(&ButtonBlink::instance(), &ButtonBlink::changed, this, &MainView::rebuild);
     m_lastDisableMain = m_info.disableMain();
     m_titleBar->setMenuEnabled(!m_lastDisableMain);
 
@@ -177,7 +180,10 @@ void MainView::rebuild()
         const ButtonData& button = group->buttons.at(i);
         cell->setIndex(int(i));
         cell->setCaption(button.name);
-        cell->setColors(button.textColor, button.backColor);
+        if (ButtonBlink::instance().isSwapped(m_groupNum, int(i)))
+            cell->setColors(button.backColor, button.textColor);
+        else
+            cell->setColors(button.textColor, button.backColor);
         cell->setHint(button.hint);
         cell->setCaptionFont(font);
         cell->setFixedSize(cellWidth(), cellHeight());

@@ -1,5 +1,5 @@
 // The main window as a window: its frame in stored coordinates, moves and closing.
-#include "mainwindow/FrameGeometry.h"
+#include "app/shell/FrameGeometry.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"

@@ -1,8 +1,7 @@
 #include "model/Records.h"
 
-
-
 QDateTime distantPast()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    // Year 0000 of ISO 8601, which QDate calls -1.
+    return QDateTime(QDate(-1, 12, 30), QTime(0, 0), Qt::UTC);
 }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
 #include <cstdint>
 
 // A frame in the original platform's screen coordinates: origin bottom-left of the main screen,
@@ -22,7 +21,7 @@ struct ButtonData
     QString name;
     QString text;
     QString hint;
-    QString shortText;  // JSON key "short"
+    QString shortText; // JSON key "short"
     int64_t shortKey = 0;
     QString watch;
     int64_t match = 0;
@@ -54,7 +53,8 @@ struct GroupData
     friend bool operator==(const GroupData&, const GroupData&) = default;
 };
 
-// The earliest date of the original platform (0001-01-01T00:00:00Z): "never checked".
+// "Never checked": the earliest date of the macOS program, which writes it as
+// 0000-12-30T00:00:00Z (0001-01-01 of the Julian calendar).
 QDateTime distantPast();
 
 struct SettingsData

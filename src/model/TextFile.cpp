@@ -6,6 +6,20 @@
 
 namespace TextFile {
 
+namespace {
+qint64 limitOverride = 0;
+}
+
+qint64 sizeLimit()
+{
+    return limitOverride > 0 ? limitOverride : maxBytes;
+}
+
+void setSizeLimitForTesting(qint64 bytes)
+{
+    limitOverride = bytes;
+}
+
 Expected<QString, ReadError> readUtf8(const QString& path)
 {
     const QFileInfo info(path);
@@ -18,17 +32,18 @@ Expected<QString, ReadError> readUtf8(const QString& path)
             ReadFailure::Unreadable,
             QStringLiteral("The file \"%1\" could not be opened: %2")
                 .arg(path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString())});
-    if (file.size() > maxBytes)
+    const qint64 limit = sizeLimit();
+    if (file.size() > limit)
         return unexpected(ReadError{
             ReadFailure::TooLarge,
             QStringLiteral("The file \"%1\" is too large (%2 bytes).").arg(path).arg(file.size())});
     // A file whose size the system does not report is read to at most one byte beyond the limit.
-    const QByteArray content = file.size() > 0 ? file.readAll() : file.read(maxBytes + 1);
+    const QByteArray content = file.size() > 0 ? file.readAll() : file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return unexpected(ReadError{
             ReadFailure::Unreadable,
             QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString())});
-    if (content.size() > maxBytes)
+    if (content.size() > limit)
         return unexpected(ReadError{ReadFailure::TooLarge,
                                     QStringLiteral("The file \"%1\" is too large.").arg(path)});
     if (!content.isValidUtf8())
@@ -41,6 +56,13 @@ Status writeAtomically(const QString& path, const QByteArray& content)
 {
     if (path.isEmpty())
         return Status::failure(QStringLiteral("No file location is known."));
+    if (content.size() > sizeLimit())
+        return Status::failure(
+            QStringLiteral("The file \"%1\" would be %2 bytes, more than the %3 bytes that "
+                           "Zembrane can read back. Nothing was written.")
+                .arg(path)
+                .arg(content.size())
+                .arg(sizeLimit()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")

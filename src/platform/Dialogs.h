@@ -21,6 +21,16 @@ public:
         QString cancelLabel = QStringLiteral("Cancel");
     };
 
+    // An open panel for one item.
+    struct OpenPanel
+    {
+        QString title;
+        bool files = true;       // files may be chosen
+        bool folders = false;    // folders may be chosen
+        QStringList nameFilters; // e.g. "Applications (*.desktop)"; empty: every file
+        QString startFolder;     // empty: the panel's own choice
+    };
+
     virtual ~Dialogs() = default;
 
     // A warning alert with one "OK" button; returns when the user closed it.
@@ -37,4 +47,10 @@ public:
     virtual std::optional<QString> savePath(const QString& title, const QString& proposedName,
                                             const QString& startFolder) = 0;
     virtual std::optional<QString> openPath(const QString& title, const QString& startFolder) = 0;
+    // The chosen file's or folder's path, or none when cancelled. Without an implementation of
+    // its own a backend offers its file panel.
+    virtual std::optional<QString> openItem(const OpenPanel& panel)
+    {
+        return openPath(panel.title, panel.startFolder);
+    }
 };

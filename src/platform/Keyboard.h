@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -38,6 +37,9 @@ public:
     virtual void postKeyStroke(uint16_t keyCode, uint64_t flags) = 0;
     // Pushes everything posted so far to the server.
     virtual void flush() = 0;
+    // The typing is over (or waits for the user): puts back what it changed of the keyboard's
+    // lock state, then flushes.
+    virtual void finishTyping() { flush(); }
 };
 
 // The listen-only keyboard watch.
@@ -54,4 +56,6 @@ public:
     virtual ~KeyWatch() = default;
     virtual bool start(Handlers handlers) = 0;
     virtual bool isRunning() const = 0;
+    // Handles now, before returning, every event that has reached the server so far.
+    virtual void catchUp() {}
 };

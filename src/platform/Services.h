@@ -3,6 +3,8 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/LoginItem.h"
+#include "platform/NotificationPermission.h"
 
 #include <functional>
 
@@ -20,6 +22,8 @@ struct Services
     Sleeper* sleeper = nullptr;
     Notifier* notifier = nullptr;
     ActiveWindowWatch* activeWindowWatch = nullptr;
+    LoginItem* loginItem = nullptr;
+    NotificationPermission* notificationPermission = nullptr;
     // Opens the user manual (the shell provides it; the first run calls it).
     std::function<void()> openUserManual;
 };

@@ -2,6 +2,7 @@
 
 #include "model/Info.h"
 #include "model/WatchLists.h"
+#include "platform/InputBlock.h"
 #include "platform/Keyboard.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
@@ -130,6 +131,10 @@ void TriggerMatcher::flagsMessage(uint64_t flags)
     // Only Shift, Control, Option and Command take part: Caps Lock, fn and the device bits
     // would otherwise spoil every combination and the Control confirmation.
     m_currentModifiers = int64_t(flags >> 9) & modifierBits;
+    // The modifiers are followed during a block, so that keys pressed after it combine with
+    // what is held then; Control confirms nothing.
+    if (InputBlock::active())
+        return;
     if (!m_info || !m_info->hintActive() || m_currentModifiers != controlOnly)
         return;
     closeHint();
@@ -144,6 +149,13 @@ void TriggerMatcher::keyMessage(int keyCode)
 {
     if (!m_info)
         return;
+    if (InputBlock::active()) {
+        // A key typed into one of the program's dialogs, or while it types: it counts for
+        // nothing, and what was typed before it no longer ends in a shortcut.
+        typedText.clear();
+        closeHint();
+        return;
+    }
     if (m_currentModifiers > 0x1FF) {
         const int64_t combination = m_currentModifiers + keyCode;
         const auto entry = std::find_if(watchKeys.begin(), watchKeys.end(), [&](const WatchKey& w) {

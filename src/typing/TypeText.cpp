@@ -1,27 +1,31 @@
 #include "typing/TypeText.h"
 
+#include "platform/InputBlock.h"
 #include "platform/Log.h"
 #include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "typing/ActionCommands.h"
-#include "typing/BraceGroups.h"
 #include "typing/Characters.h"
 #include "typing/DateCommand.h"
 #include "typing/KeyCommands.h"
 #include "typing/Variables.h"
+
+#include <array>
+#include <vector>
 
 namespace {
 
 // Modifier groups, typed variables and dates type through nested calls. Past this depth the
 // rest is skipped, so a variable that contains itself ends instead of exhausting the stack.
 constexpr int maxDepth = 32;
-// Variables can also refer to themselves more than once ("{Var1}{Var1}" in slot 1), which
-// doubles the work at every level; the characters walked in nested calls of one outermost
-// call are bounded as well.
-constexpr qsizetype nestedBudget = 200'000;
+// A variable typed again while it is being typed can grow without end ("{Var1}{Var1}" in slot
+// 1 doubles the work at every level): what such repeated values walk in one outermost call is
+// bounded as well. Texts that do not refer to themselves are never cut.
+constexpr qsizetype repeatBudget = 200'000;
 
 int depth = 0;
-qsizetype nestedWalked = 0;
+int repeating = 0;
+qsizetype repeatWalked = 0;
 bool skipReported = false;
 
 struct DepthGuard
@@ -34,8 +38,10 @@ struct DepthGuard
 bool mayWalkNested(qsizetype characters)
 {
     const bool tooDeep = depth >= maxDepth;
-    if (!tooDeep && nestedWalked + characters <= nestedBudget) {
-        nestedWalked += characters;
+    const bool overBudget = !tooDeep && repeating > 0 && repeatWalked + characters > repeatBudget;
+    if (!tooDeep && !overBudget) {
+        if (repeating > 0)
+            repeatWalked += characters;
         return true;
     }
     if (!skipReported) {
@@ -43,6 +49,30 @@ bool mayWalkNested(qsizetype characters)
         logLine(tooDeep ? QStringLiteral("Typing nested too deeply: the rest is skipped")
                         : QStringLiteral("Typing stopped: nested texts too long, the rest is "
                                          "skipped"));
+    }
+    return false;
+}
+
+// The longest command that is matched whole, "{volumedown}", is shorter than this. A longer
+// group can only be a command that takes an argument, so its start alone decides whether the
+// whole group need be looked at: a long run of "{" then costs no more than its length.
+constexpr qsizetype wholeMatchLength = 13;
+constexpr std::array<const char16_t*, 13> argumentCommands = {
+    u"{shift ",       u"{ctrl ",  u"{cmd ",     u"{option ",   u"{date",
+    u"{time",         u"{delay ", u"{openapp ", u"{openfile ", u"{openfolder ",
+    u"{openwebsite ", u"{group ", u"{var",
+};
+
+bool mayBeCommand(const QStringList& text, qsizetype from, qsizetype n)
+{
+    if (text[from + n - 1] != u"}")
+        return false;
+    if (n <= wholeMatchLength)
+        return true;
+    const QString head = joinCharacters(text, from, from + wholeMatchLength).toLower();
+    for (const char16_t* prefix : argumentCommands) {
+        if (head.startsWith(QStringView(prefix)))
+            return true;
     }
     return false;
 }
@@ -60,9 +90,27 @@ bool isCommand(const QStringList& group, const QString& lower, uint64_t flags)
     return runActionCommand(group, lower) || runVariableGroup(group, lower);
 }
 
+// For every "{": the position just after the "}" that closes it (groups nest), or the end of
+// the text when none does. One pass over the text.
+std::vector<qsizetype> braceGroupEnds(const QStringList& text)
+{
+    std::vector<qsizetype> ends(static_cast<size_t>(text.size()), text.size());
+    std::vector<qsizetype> open;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (text[p] == u"{") {
+            open.push_back(p);
+        } else if (text[p] == u"}" && !open.empty()) {
+            ends[static_cast<size_t>(open.back())] = p + 1;
+            open.pop_back();
+        }
+    }
+    return ends;
+}
+
 void walk(const QStringList& text, uint64_t flags)
 {
-    qsizetype lastClose = text.lastIndexOf(QStringLiteral("}"));
+    const std::vector<qsizetype> ends = braceGroupEnds(text);
+    const qsizetype lastClose = text.lastIndexOf(QStringLiteral("}"));
     qsizetype i = 0;
     while (i < text.size()) {
         // A quit stops the typing where it is: nothing more reaches the focused window.
@@ -74,37 +122,51 @@ void walk(const QStringList& text, uint64_t flags)
             ++i;
             continue;
         }
-        const qsizetype n = findBraceGroupEnd(text, i);
-        const QStringList group = text.mid(i, n);
-        const QString lower = group.join(QString()).toLower();
-        if (isCommand(group, lower, flags)) {
-            i += n;
-        } else {
-            typePlainCharacter(c, flags);
-            ++i;
+        const qsizetype n = ends[static_cast<size_t>(i)] - i;
+        if (mayBeCommand(text, i, n)) {
+            const QStringList group = text.mid(i, n);
+            if (isCommand(group, group.join(QString()).toLower(), flags)) {
+                i += n;
+                continue;
+            }
         }
+        typePlainCharacter(c, flags);
+        ++i;
     }
 }
 
 } // namespace
+
+RepeatedTextScope::RepeatedTextScope()
+{
+    ++repeating;
+}
+
+RepeatedTextScope::~RepeatedTextScope()
+{
+    --repeating;
+}
 
 void typeText(const QString& text, uint64_t flags)
 {
     if (text.isEmpty())
         return;
     const QStringList characters = splitCharacters(text);
-    if (depth == 0) {
-        nestedWalked = 0;
-        skipReported = false;
-    } else if (!mayWalkNested(characters.size())) {
+    if (depth > 0) {
+        if (mayWalkNested(characters.size())) {
+            DepthGuard guard;
+            walk(characters, flags);
+        }
         return;
     }
+    repeatWalked = 0;
+    skipReported = false;
+    // The user's keys count for no trigger until every stroke of the text has come back.
+    InputBlock block;
     {
         DepthGuard guard;
         walk(characters, flags);
     }
-    if (depth == 0) {
-        if (KeyPoster* poster = services().keyPoster)
-            poster->flush();
-    }
+    if (KeyPoster* poster = services().keyPoster)
+        poster->finishTyping();
 }

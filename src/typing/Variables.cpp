@@ -6,6 +6,8 @@
 #include "typing/LogText.h"
 #include "typing/TypeText.h"
 
+#include <optional>
+
 namespace {
 
 std::function<bool()>& windowCheck()
@@ -32,6 +34,20 @@ void flushKeys()
     if (KeyPoster* poster = services().keyPoster)
         poster->flush();
 }
+
+// How many times each slot is being typed right now (nested).
+std::array<int, 100>& slotsBeingTyped()
+{
+    static std::array<int, 100> counts{};
+    return counts;
+}
+
+struct SlotTyping
+{
+    explicit SlotTyping(size_t slot) : slot(slot) { ++slotsBeingTyped()[slot]; }
+    ~SlotTyping() { --slotsBeingTyped()[slot]; }
+    size_t slot;
+};
 
 } // namespace
 
@@ -106,6 +122,12 @@ void runVarCommand(const QStringList& command)
         // A copy: typing may change the slot.
         const QString text = value;
         VariableTextScope scope;
+        const size_t typed = static_cast<size_t>(slot);
+        // Typed again inside its own typing: the value refers to itself.
+        std::optional<RepeatedTextScope> repeated;
+        if (slotsBeingTyped()[typed] > 0)
+            repeated.emplace();
+        SlotTyping typing(typed);
         typeText(text, 0);
         return;
     }
@@ -146,7 +168,9 @@ QString askVariableValue(const QString& question, const QString& defaultValue)
     Dialogs* dialogs = services().dialogs;
     if (!dialogs || !windowCheck() || !windowCheck()())
         return {};
-    flushKeys();
+    // The user types into the dialog with the keyboard as they left it.
+    if (KeyPoster* poster = services().keyPoster)
+        poster->finishTyping();
     Dialogs::TextPrompt prompt;
     prompt.windowTitle = QStringLiteral("Variable input");
     prompt.message = question;

@@ -1,5 +1,7 @@
 #include "support/FakeKeyWatch.h"
 
+#include "platform/InputBlock.h"
+
 bool FakeKeyWatch::start(Handlers handlers)
 {
     ++startCalls;
@@ -20,4 +22,9 @@ void FakeKeyWatch::changeFlags(uint64_t flags, bool own)
 {
     if (m_running && m_handlers.flagsChanged)
         m_handlers.flagsChanged(flags, own);
+}
+
+void FakeKeyWatch::catchUp()
+{
+    catchUpsBlocked.append(InputBlock::active());
 }

@@ -45,3 +45,10 @@ std::optional<QString> ScriptedDialogs::openPath(const QString& title, const QSt
     asked.append({QStringLiteral("openPath"), title, QString()});
     return next(pathAnswers, std::optional<QString>());
 }
+
+std::optional<QString> ScriptedDialogs::openItem(const OpenPanel& panel)
+{
+    asked.append({QStringLiteral("openItem"), panel.title, QString()});
+    panels.append(panel);
+    return next(pathAnswers, std::optional<QString>());
+}

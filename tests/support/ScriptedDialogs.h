@@ -14,7 +14,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind;  // "alert", "choose", "askText", "confirm", "savePath", "openPath"
+        QString kind;  // "alert", "choose", "askText", "confirm", "savePath", "openPath",
+                       // "openItem"
         QString message;
         QString information;
     };
@@ -25,6 +26,7 @@ public:
     std::deque<std::optional<QString>> pathAnswers;
     QList<Asked> asked;
     QList<TextPrompt> prompts;
+    QList<OpenPanel> panels;
 
     void alert(const QString& message, const QString& information) override;
     int choose(const QString& message, const QString& information,
@@ -34,4 +36,5 @@ public:
     std::optional<QString> savePath(const QString& title, const QString& proposedName,
                                     const QString& startFolder) override;
     std::optional<QString> openPath(const QString& title, const QString& startFolder) override;
+    std::optional<QString> openItem(const OpenPanel& panel) override;
 };

@@ -4,6 +4,7 @@
 #include "app/shell/WindowHelpers.h"
 #include "app/shell/WindowObserver.h"
 #include "platform/Log.h"
+#include "platform/x11/WindowProperties.h"
 
 #include <QEvent>
 #include <QHash>
@@ -59,6 +60,25 @@ private:
     bool m_closing = false;
 };
 
+// Tells the window manager that the window has no minimise, each time it is shown and before it
+// is mapped: Qt writes the window's Motif hints anew whenever it makes the native window.
+class NoMinimizeWatch : public QObject
+{
+public:
+    explicit NoMinimizeWatch(QWidget* window) : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            WindowProperties::withholdMinimize(static_cast<QWidget*>(watched)->windowHandle());
+        return false;
+    }
+};
+
 Qt::WindowFlags flagsFor(const Scene& scene)
 {
     Qt::WindowFlags f = Qt::Window | Qt::WindowDoesNotAcceptFocus;
@@ -101,6 +121,8 @@ void configure(QWidget* w, const Scene& scene)
         new RoundedClip(w, 4);
     WindowObserver::attach(w);
     new CloseWatch(w, scene.identifier);
+    if (!scene.userMinimizable)
+        new NoMinimizeWatch(w);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Alerts.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/x11/WindowProperties.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,12 +80,14 @@ void removeTitlebarButtons(const QString& title)
     Qt::WindowFlags wanted = flags & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     if (!(wanted & Qt::FramelessWindowHint) && !(flags & Qt::CustomizeWindowHint))
         wanted |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (wanted == flags)
-        return;
-    // Change the flags in place: QWidget::setWindowFlags() would hide the window.
-    w->overrideWindowFlags(wanted);
-    if (QWindow* handle = w->windowHandle())
-        handle->setFlags(wanted);
+    if (wanted != flags) {
+        // Change the flags in place: QWidget::setWindowFlags() would hide the window.
+        w->overrideWindowFlags(wanted);
+        if (QWindow* handle = w->windowHandle())
+            handle->setFlags(wanted);
+    }
+    // The window manager offers no minimise either (a frameless window has no buttons to hide).
+    WindowProperties::withholdMinimize(w->windowHandle());
 }
 
 QPushButton* wideLabel(const QString& title, QWidget* parent)

@@ -71,7 +71,9 @@ void DBusNotifier::notify(const QString& title, const QString& subtitle, const Q
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const QStringList actions{QStringLiteral("default"), QStringLiteral("Open")};
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("zembrane")}};
+    // The sound theme's sound for a new message: the sound a notification makes by default.
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("zembrane")},
+                            {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
     call << QStringLiteral("Zembrane") << uint(0) << QString() << title << text << actions << hints
          << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

@@ -1,13 +1,16 @@
 #include "platform/qt/DesktopOpener.h"
 
+#include "platform/Log.h"
+
 #pragma push_macro("signals")
 #undef signals
 #include <gio/gdesktopappinfo.h>
 #pragma pop_macro("signals")
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,33 +27,84 @@ GDesktopAppInfo* findDesktopEntry(const QString& target)
     return g_desktop_app_info_new(id.toUtf8().constData());
 }
 
+// The application the desktop opens a local file or folder with, or null.
+GAppInfo* handlerForFile(const QString& path)
+{
+    GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
+    GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    GAppInfo* handler = nullptr;
+    if (info) {
+        if (const char* type = g_file_info_get_content_type(info))
+            handler = g_app_info_get_default_for_type(type, FALSE);
+        g_object_unref(info);
+    }
+    g_object_unref(file);
+    return handler;
+}
+
+// Starts `handler` on `uri`. What it prints goes nowhere: its messages may quote the address,
+// and with it a variable's value.
+bool launch(GAppInfo* handler, const QByteArray& uri)
+{
+    GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
+    if (!G_IS_DESKTOP_APP_INFO(handler))
+        return g_app_info_launch_uris(handler, &uris, nullptr, nullptr);
+    const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const gboolean started = g_desktop_app_info_launch_uris_as_manager_with_fds(
+        G_DESKTOP_APP_INFO(handler), &uris, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+        nullptr, quiet, quiet, quiet, nullptr);
+    if (quiet >= 0)
+        close(quiet);
+    return started;
+}
+
 } // namespace
 
 bool DesktopOpener::openUrl(const QUrl& url)
 {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    // Only complete addresses: a relative one names nothing a handler could open.
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        logLine(QStringLiteral("Nothing opened: the address is incomplete."));
+        return false;
+    }
+    GAppInfo* handler = nullptr;
+    if (url.isLocalFile()) {
+        if (!QFileInfo::exists(url.toLocalFile())) {
+            logLine(QStringLiteral("Nothing opened: there is no such file or folder."));
+            return false;
+        }
+        handler = handlerForFile(url.toLocalFile());
+    } else {
+        handler = g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData());
+    }
+    if (!handler) {
+        logLine(QStringLiteral("Nothing opened: no application is set to open it."));
+        return false;
+    }
+    const bool started = launch(handler, url.toEncoded());
+    g_object_unref(handler);
+    if (!started)
+        logLine(QStringLiteral("Nothing opened: the application could not be started."));
+    return started;
 }
 
 Opener::Launch DesktopOpener::openApplication(const QString& target)
 {
+    // The errors name nothing of the target: it may be a variable's value, and the caller logs
+    // them.
     Launch result;
     if (target.isEmpty()) {
         result.error = QStringLiteral("No application was given.");
         return result;
     }
     if (GDesktopAppInfo* entry = findDesktopEntry(target)) {
-        GError* error = nullptr;
-        const gboolean started = g_app_info_launch(G_APP_INFO(entry), nullptr, nullptr, &error);
-        if (started) {
-            result.started = true;
+        result.started = g_app_info_launch(G_APP_INFO(entry), nullptr, nullptr, nullptr);
+        if (result.started)
             result.applicationName =
                 QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(entry)));
-        } else {
-            result.error = error ? QString::fromUtf8(error->message)
-                                 : QStringLiteral("The application could not be launched.");
-        }
-        if (error)
-            g_error_free(error);
+        else
+            result.error = QStringLiteral("The application could not be launched.");
         g_object_unref(entry);
         return result;
     }
@@ -60,10 +114,9 @@ Opener::Launch DesktopOpener::openApplication(const QString& target)
         if (result.started)
             result.applicationName = file.fileName();
         else
-            result.error =
-                QStringLiteral("The application “%1” could not be started.").arg(file.fileName());
+            result.error = QStringLiteral("The application could not be started.");
         return result;
     }
-    result.error = QStringLiteral("The application “%1” could not be found.").arg(target);
+    result.error = QStringLiteral("The application could not be found.");
     return result;
 }

@@ -2,8 +2,10 @@
 
 #include "platform/Desktop.h"
 
-// Files, folders and websites go to the desktop's handler (QDesktopServices). Applications are
-// desktop entries launched through GIO, or executables started directly. Never a shell.
+// Files, folders and websites go to the application that the desktop (GIO's defaults) sets for
+// their kind; a missing file, or no such application, is logged in the program's own words.
+// Applications are desktop entries launched through GIO, or executables started directly.
+// Never a shell.
 class DesktopOpener : public Opener
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
 #include "app/shell/KeyboardFocusScope.h"
+#include "platform/InputBlock.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -37,6 +38,8 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
 
 int run(QDialog& dialog)
 {
+    // Keys typed into the dialog are no triggers.
+    InputBlock block;
     KeyboardFocusScope focus(&dialog);
     return dialog.exec();
 }
@@ -128,6 +131,24 @@ std::optional<QString> QtDialogs::openPath(const QString& title, const QString& 
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::openItem(const OpenPanel& panel)
+{
+    QFileDialog dialog(nullptr, panel.title, panel.startFolder);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (panel.folders && !panel.files) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!panel.nameFilters.isEmpty())
+        dialog.setNameFilters(panel.nameFilters);
     if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -15,4 +15,5 @@ public:
     std::optional<QString> savePath(const QString& title, const QString& proposedName,
                                     const QString& startFolder) override;
     std::optional<QString> openPath(const QString& title, const QString& startFolder) override;
+    std::optional<QString> openItem(const OpenPanel& panel) override;
 };

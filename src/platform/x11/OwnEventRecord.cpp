@@ -3,12 +3,11 @@
 #include <algorithm>
 
 namespace {
-// The watch reads nothing while the program types (a long text, a delay), so an entry waits as
-// long as that takes. This only bounds what is kept while no watch runs.
-constexpr qint64 lifetimeMs = 10 * 60 * 1000;
-constexpr size_t maxEntries = 4096;
+// Without a watch: how long and how many entries are kept.
+constexpr qint64 unwatchedLifetimeMs = 10 * 60 * 1000;
+constexpr size_t unwatchedEntries = 4096;
 // The server echoes our events in the order we sent them: an entry sent this long before one
-// that came back will never come back itself (the server dropped it, or no watch was running).
+// that came back will never come back itself (the server dropped it).
 constexpr qint64 lostAfterMs = 1000;
 } // namespace
 
@@ -23,7 +22,7 @@ void OwnEventRecord::noteSent(int xKeyCode, bool press)
     if (!m_clock.isValid())
         m_clock.start();
     expire();
-    if (m_sent.size() >= maxEntries)
+    if (!m_watched && m_sent.size() >= unwatchedEntries)
         m_sent.pop_front();
     m_sent.push_back({xKeyCode, press, m_clock.elapsed()});
 }
@@ -48,11 +47,16 @@ void OwnEventRecord::clear()
     m_sent.clear();
 }
 
+void OwnEventRecord::setWatched(bool watched)
+{
+    m_watched = watched;
+}
+
 void OwnEventRecord::expire()
 {
-    if (!m_clock.isValid())
+    if (m_watched || !m_clock.isValid())
         return;
     const qint64 now = m_clock.elapsed();
-    while (!m_sent.empty() && now - m_sent.front().at > lifetimeMs)
+    while (!m_sent.empty() && now - m_sent.front().at > unwatchedLifetimeMs)
         m_sent.pop_front();
 }

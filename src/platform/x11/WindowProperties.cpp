@@ -65,6 +65,18 @@ bool isMapped(xcb_connection_t* c, xcb_window_t w)
     return mapped;
 }
 
+// The window manager has taken the window over: it keeps WM_STATE on it from then on, also
+// while it unmaps the window (another desktop, minimised), and erases it when it lets go.
+bool isManaged(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr);
+    const bool managed = r && r->type == wmState && xcb_get_property_value_length(r) >= 4;
+    free(r);
+    return managed;
+}
+
 // A window manager that follows EWMH is running when the root's check window points at a live
 // window.
 bool windowManagerRuns(xcb_connection_t* c)
@@ -121,7 +133,10 @@ void joinAllDesktops(QWindow* window)
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
     const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    const bool viaManager = isMapped(c, w) && windowManagerRuns(c);
+    // A window the manager has taken over is changed only through it: it ignores direct writes
+    // then, and a direct write would read back as if the repair had worked. Before that, the
+    // properties are written directly, and the manager reads them when it takes the window.
+    const bool viaManager = windowManagerRuns(c) && (isMapped(c, w) || isManaged(c, w));
     if (viaManager) {
         sendToRoot(c, w, desktop, allDesktops, 1, 0);
         sendToRoot(c, w, state, 1 /* add */, sticky, skipTaskbar, 1);
@@ -136,6 +151,33 @@ void joinAllDesktops(QWindow* window)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(states.size()), states.data());
     }
+    xcb_flush(c);
+}
+
+void withholdMinimize(QWindow* window)
+{
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    constexpr uint32_t hintsFunctions = 1;
+    constexpr uint32_t funcAll = 1, funcResize = 2, funcMove = 4, funcMinimize = 8,
+                       funcMaximize = 16, funcClose = 32;
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return;
+    const xcb_atom_t motif = internAtom(c, "_MOTIF_WM_HINTS");
+    std::vector<uint32_t> hints = read32(c, w, motif);
+    hints.resize(5, 0);
+    uint32_t functions = (hints[0] & hintsFunctions) ? hints[1] : funcAll;
+    // "All" lists the functions that are not offered.
+    if (functions & funcAll)
+        functions = (funcResize | funcMove | funcMinimize | funcMaximize | funcClose) & ~functions;
+    functions &= ~(funcMinimize | funcMaximize);
+    if (hints[0] & hintsFunctions && hints[1] == functions)
+        return;
+    hints[0] |= hintsFunctions;
+    hints[1] = functions;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motif, motif, 32,
+                        static_cast<uint32_t>(hints.size()), hints.data());
     xcb_flush(c);
 }
 

@@ -13,14 +13,19 @@ inline constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
 bool available();
 
-// On a window that is not mapped yet: _NET_WM_DESKTOP = all desktops, and _NET_WM_STATE gains
-// STICKY and SKIP_TASKBAR (other states stay). On a mapped window the same is asked of the
-// window manager with client messages.
+// On a window that no window manager has taken over (not mapped yet, or no manager runs):
+// _NET_WM_DESKTOP = all desktops, and _NET_WM_STATE gains STICKY and SKIP_TASKBAR (other states
+// stay). On a managed window, mapped or not, the same is asked of the window manager with
+// client messages; the properties then show what the manager made of it.
 void joinAllDesktops(QWindow* window);
 // True when the window's _NET_WM_DESKTOP is all desktops. (STICKY is only asked for: some
 // window managers express "all desktops" by the desktop number alone and drop the state.)
 bool isOnAllDesktops(QWindow* window);
 uint32_t desktopOf(QWindow* window); // _NET_WM_DESKTOP, or 0 when absent
+
+// Tells the window manager, through the functions of _MOTIF_WM_HINTS, that the window cannot be
+// minimised or maximised; its other functions and its decorations stay as they are.
+void withholdMinimize(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise. 0 when none.

@@ -62,10 +62,40 @@ struct XKeyPoster::Private
         OwnEventRecord::instance().noteSent(keycode, press);
     }
 
-    void tap(int keycode)
+    // The lock bits the typing changed, and what they were before it.
+    unsigned changedLocks = 0;
+    unsigned locksBefore = 0;
+
+    void changeLocks(unsigned on, unsigned off)
     {
-        send(keycode, true);
-        send(keycode, false);
+        const unsigned fresh = (on | off) & ~changedLocks;
+        locksBefore |= off & fresh;
+        locksBefore &= ~(on & fresh);
+        changedLocks |= on | off;
+        XkbLockModifiers(display, XkbUseCoreKbd, on | off, on);
+    }
+
+    // Puts the lock bits back, unless the user changed them meanwhile.
+    void restoreLocks()
+    {
+        if (!changedLocks)
+            return;
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        unsigned back = 0;
+        for (unsigned bit = 1; bit <= changedLocks; bit <<= 1) {
+            if (!(changedLocks & bit))
+                continue;
+            const bool was = locksBefore & bit;
+            const bool now = state.locked_mods & bit;
+            // Only bits still as the typing left them.
+            if (was != now)
+                back |= bit;
+        }
+        if (back)
+            XkbLockModifiers(display, XkbUseCoreKbd, back, locksBefore & back);
+        changedLocks = 0;
+        locksBefore = 0;
     }
 
     // A keymap change reaches every client as an event; drop what we read of the old one.
@@ -195,15 +225,18 @@ void XKeyPoster::Private::stroke(int macKeyCode, uint64_t flags)
         }
     }
 
-    // Locks: Caps Lock as the flags say; NumLock on for keypad digits.
-    const bool toggleCaps =
-        keys.capsLockKey() >= 0 && ((locked & lockMask) != 0) != ((wanted & lockMask) != 0);
-    const bool toggleNum =
-        target.needsNumLock && keys.numLockKey() >= 0 && !(locked & keys.numLockMask());
-    if (toggleCaps)
-        tap(keys.capsLockKey());
-    if (toggleNum)
-        tap(keys.numLockKey());
+    // Locks: Caps Lock as the flags say; NumLock on for keypad digits. Set through XKB, which
+    // sends no key events, and left so until the typing is over.
+    unsigned lockOn = 0;
+    unsigned lockOff = 0;
+    if ((locked & lockMask) && !(wanted & lockMask))
+        lockOff |= lockMask;
+    else if (!(locked & lockMask) && (wanted & lockMask))
+        lockOn |= lockMask;
+    if (target.needsNumLock && keys.numLockMask() && !(locked & keys.numLockMask()))
+        lockOn |= keys.numLockMask();
+    if (lockOn | lockOff)
+        changeLocks(lockOn, lockOff);
 
     std::vector<int> pressed;
     for (const auto& [mask, keycode] : keys.pressKeys()) {
@@ -219,10 +252,6 @@ void XKeyPoster::Private::stroke(int macKeyCode, uint64_t flags)
 
     for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
         send(*it, false);
-    if (toggleNum)
-        tap(keys.numLockKey());
-    if (toggleCaps)
-        tap(keys.capsLockKey());
     for (int keycode : released)
         send(keycode, true);
 }
@@ -254,4 +283,12 @@ void XKeyPoster::flush()
 {
     if (d->display)
         XSync(d->display, False);
+}
+
+void XKeyPoster::finishTyping()
+{
+    if (!d->display)
+        return;
+    d->restoreLocks();
+    XSync(d->display, False);
 }

@@ -26,10 +26,12 @@ public:
     // no XInput 2.2. A second call while running does nothing.
     bool start(Handlers handlers) override;
     bool isRunning() const override { return m_display != nullptr; }
+    void catchUp() override;
 
 private:
     void stop();
     void readEvents();
+    void readPending();
     void handleEvent(_XEvent& event);
     void handleKey(int xKeyCode, int sourceDevice, bool press);
     void readModifierMapping();

@@ -169,6 +169,28 @@ TEST_F(MainWindowE2e, KeyCombinationTypesTheButtonsText)
     EXPECT_EQ(session->focusedWindow(), receiver.window());
 }
 
+TEST_F(MainWindowE2e, AWindowSentToAnotherDesktopIsBackOnAllDesktops)
+{
+    // openbox hides (unmaps) a window that a pager sends to a desktop other than the current
+    // one; the program must ask the window manager to bring it back.
+    const QString window = QString::number(session->mainWindow());
+    const auto shown = [&] {
+        return !session->xdotool({"search", "--onlyvisible", "--name", "^Zembrane$"}).isEmpty();
+    };
+    const auto onAllDesktops = [&] {
+        return session->xdotool({"get_desktop_for_window", window}) == QLatin1String("-1");
+    };
+    ASSERT_TRUE(DesktopSession::waitFor(onAllDesktops));
+    session->xdotool({"set_desktop_for_window", window, "2"});
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return onAllDesktops() && shown(); }));
+    // ... and on every desktop the user goes to.
+    for (const char* desktop : {"3", "1", "0"}) {
+        session->xdotool({"set_desktop", desktop});
+        EXPECT_TRUE(DesktopSession::waitFor(shown)) << "desktop " << desktop;
+    }
+    EXPECT_TRUE(session->programOutput().contains("updated Zembrane"));
+}
+
 TEST_F(MainWindowE2e, TitleBarDoubleClickRollsUpAndUnrolls)
 {
     const QRect full = session->geometry(session->mainWindow());

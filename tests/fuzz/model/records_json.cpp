@@ -3,6 +3,7 @@
 // that the fuzzer works on records rather than on JSON syntax.
 #include "model/ButtonDrag.h"
 #include "model/DataFileText.h"
+#include "model/JsonText.h"
 #include "model/RecordsJson.h"
 
 #include <cstdlib>
@@ -66,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(oneLine(line));
         auto again = RecordsJson::settingsFromLine(line);
         check(again.hasValue());
-        // Dates keep whole seconds only.
-        check(again->lastCheck.toSecsSinceEpoch() == settings->lastCheck.toSecsSinceEpoch());
+        check(RecordsJson::settingsLine(*again) == line);
+        // Dates keep whole seconds only, and stay within the four-digit years: one that an
+        // offset moved past a limit is written as that limit.
+        static const QDateTime earliest = *JsonText::parseIsoDate("0000-01-01T00:00:00Z");
+        static const QDateTime latest = *JsonText::parseIsoDate("9999-12-31T23:59:59Z");
+        const QDateTime& read = settings->lastCheck;
+        const QDateTime expected = read < earliest ? earliest : read > latest ? latest : read;
+        check(again->lastCheck.toSecsSinceEpoch() == expected.toSecsSinceEpoch());
     }
     if (auto button = ButtonDrag::fromData(input))
         check(ButtonDrag::fromData(ButtonDrag::toData(*button)).value() == *button);

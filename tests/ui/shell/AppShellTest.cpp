@@ -36,13 +36,13 @@ TEST(SceneTable, IdentifiersTitlesAndSettings)
     // clang-format off
     const Row expected[] = {
         {"Zembrane",          "Zembrane",                 true,  Launch::PresentedWhenShowOnStart, Resize::ContentSize, Style::OwnTitleBar, false, true, false, true, false},
-        {"Zembrane Settings", "Zembrane Settings",        false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  false, true},
-        {"About Zembrane",    "About Zembrane",           false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  true,  true},
+        {"Zembrane Settings", "Zembrane Settings",        true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  false, true},
+        {"About Zembrane",    "About Zembrane",           true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  true,  true},
         {"Zembrane Hint",     "Zembrane Hint",            true,  Launch::Suppressed, Resize::ContentSize,        Style::HiddenTitleBar, false, false, true,  false, false},
-        {"Edit Button",       "Edit Button",              false, Launch::Suppressed, Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
+        {"Edit Button",       "Edit Button",              true,  Launch::Suppressed, Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
         {"Button Settings",   "Button settings",          false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
         {"Arrange",           "Arrange Groups & Buttons", false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
-        {"Button Search",     "Button Search",            false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+        {"Button Search",     "Button Search",            true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
         {"Button Color",      "Button Color",             false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
     };
     // clang-format on

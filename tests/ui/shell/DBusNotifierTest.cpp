@@ -22,6 +22,7 @@ public:
     {
         QString app, summary, body;
         QStringList actions;
+        QVariantMap hints;
     };
     QList<Shown> shown;
 
@@ -31,9 +32,9 @@ public slots:
         return {QStringLiteral("actions"), QStringLiteral("body-markup")};
     }
     uint Notify(const QString& app, uint, const QString&, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap&, int)
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
     {
-        shown.append({app, summary, body, actions});
+        shown.append({app, summary, body, actions, hints});
         return uint(shown.size());
     }
 };
@@ -91,6 +92,8 @@ TEST(DBusNotifier, PostsEachNotificationAndReportsClicksOnOurs)
     EXPECT_EQ(fake.shown[0].summary,
               QStringLiteral("There is a new version 0.5 of Zembrane macOS available."));
     EXPECT_TRUE(fake.shown[0].actions.contains(QStringLiteral("default")));
+    EXPECT_EQ(fake.shown[0].hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("message-new-instant"));
     // Plain text for a server that reads markup.
     EXPECT_EQ(fake.shown[1].body, QStringLiteral("R&amp;D &lt;b&gt;\nbody"));
 

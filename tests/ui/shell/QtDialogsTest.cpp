@@ -2,10 +2,13 @@
 
 #include "TestApp.h"
 #include "platform/Alerts.h"
+#include "platform/InputBlock.h"
 #include "platform/Services.h"
+#include "support/FakeKeyWatch.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -104,4 +107,36 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
     whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Cancel"))->click(); });
     EXPECT_FALSE(
         dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
+}
+
+TEST(QtDialogs, EveryDialogBlocksTheUsersKeysWhileItIsOpen)
+{
+    testApp();
+    QtDialogs dialogs;
+    FakeKeyWatch watch;
+    watch.start({});
+    services().keyWatch = &watch;
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"alert", [&] { dialogs.alert("Message", "Information"); }},
+        {"choose", [&] { dialogs.choose("Update", QString(), {"Later"}); }},
+        {"askText", [&] { dialogs.askText({}); }},
+        {"confirm", [&] { dialogs.confirm("Delete?", "Delete"); }},
+        {"savePath", [&] { dialogs.savePath("Export", "Mail", QDir::tempPath()); }},
+        {"openPath", [&] { dialogs.openPath("Import", QDir::tempPath()); }},
+    };
+    for (const auto& [kind, show] : kinds) {
+        SCOPED_TRACE(kind);
+        watch.catchUpsBlocked.clear();
+        bool blockedWhileShown = false;
+        whenShown([&](QDialog* d) {
+            blockedWhileShown = InputBlock::active();
+            d->reject();
+        });
+        show();
+        EXPECT_TRUE(blockedWhileShown);
+        EXPECT_FALSE(InputBlock::active());
+        // What the user typed into the dialog was read while it still counted for nothing.
+        EXPECT_EQ(watch.catchUpsBlocked, QList<bool>{true});
+    }
+    services() = Services();
 }

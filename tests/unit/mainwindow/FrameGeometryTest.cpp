@@ -1,4 +1,4 @@
-#include "mainwindow/FrameGeometry.h"
+#include "app/shell/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

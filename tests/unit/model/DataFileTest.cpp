@@ -152,6 +152,31 @@ TEST_F(DataFile, FailedSavesKeepTheOldFileAndTheFlags)
         1);
 }
 
+// One limit for reading and writing: a data file exactly at it is written and read back, and a
+// save that would pass it fails like any other and leaves the old file whole.
+TEST_F(DataFile, SaveOverTheSizeLimitFailsAndKeepsTheOldFile)
+{
+    info.setGroups({sampleGroup(QStringLiteral("g"))});
+    ASSERT_TRUE(info.saveData(info.dataFileURL()));
+    TextFile::setSizeLimitForTesting(QFileInfo(dataFile()).size());
+    ASSERT_TRUE(info.saveData(dataFile()));
+    Info loaded;
+    EXPECT_TRUE(loaded.loadData(dataFile()));
+    EXPECT_EQ(loaded.groups(), info.groups());
+
+    const QByteArray before = bytesOf(dataFile());
+    info.updateGroups([](QList<GroupData>& groups) { groups[0].buttons[0].text += "abc"; });
+    windowMoved = groupChanged = true;
+    log.clear();
+    EXPECT_FALSE(info.saveData(dataFile()));
+    EXPECT_EQ(alerts(), QStringList{"An error occured while saving the button data."});
+    EXPECT_TRUE(logHas(log, QStringLiteral("Error saving data: ")));
+    EXPECT_TRUE(windowMoved && groupChanged && info.isDirty());
+    EXPECT_EQ(bytesOf(dataFile()), before);
+    EXPECT_EQ(QDir(QFileInfo(dataFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(dataFile()).fileName()});
+}
+
 TEST_F(DataFile, BadChosenFilesLeaveStoreAndFileAlone)
 {
     info.setSettings(sampleSettings());

@@ -84,6 +84,10 @@ TEST_F(GroupFile, ExportFailuresAlertAndKeepTheTarget)
     EXPECT_EQ(bytesOf(path("old.group")), "old");
     EXPECT_FALSE(info.exportGroup(0, path("no/such/folder/g.group")));
     EXPECT_FALSE(info.exportGroup(1, path("g.group")));
+    // A group file that could not be read back is not written.
+    TextFile::setSizeLimitForTesting(100);
+    EXPECT_FALSE(info.exportGroup(0, path("old.group")));
+    EXPECT_EQ(bytesOf(path("old.group")), "old");
     EXPECT_EQ(alerts(),
-              QStringList(3, QStringLiteral("An error occured while exporting the group.")));
+              QStringList(4, QStringLiteral("An error occured while exporting the group.")));
 }

@@ -2,6 +2,7 @@
 
 #include "model/EncryptedText.h"
 #include "model/MainWindowFlags.h"
+#include "model/TextFile.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
@@ -26,6 +27,7 @@ void ModelTest::TearDown()
     services() = Services{};
     Log::setSink({});
     EncryptedText::setRandomSource({});
+    TextFile::setSizeLimitForTesting(0);
 }
 
 QString ModelTest::dataFile() const

@@ -54,8 +54,9 @@ TEST(RecordsJson, GroupAndSettingsRoundTripOnOneCompactLine)
 
 TEST(RecordsJson, DistantPastAndDatesRoundTripToTheSecond)
 {
+    // "Never checked" is written as the macOS program writes its earliest date.
     SettingsData s;
-    EXPECT_TRUE(RecordsJson::settingsLine(s).contains("\"lastCheck\":\"0001-01-01T00:00:00Z\""));
+    EXPECT_TRUE(RecordsJson::settingsLine(s).contains("\"lastCheck\":\"0000-12-30T00:00:00Z\""));
     EXPECT_EQ(RecordsJson::settingsFromLine(RecordsJson::settingsLine(s))->lastCheck,
               distantPast());
 
@@ -63,12 +64,46 @@ TEST(RecordsJson, DistantPastAndDatesRoundTripToTheSecond)
     EXPECT_EQ(RecordsJson::settingsFromLine(RecordsJson::settingsLine(s))->lastCheck,
               QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
 
-    EXPECT_EQ(JsonText::parseIsoDate("2025-11-14T11:30:00+01:00"),
-              QDateTime(QDate(2025, 11, 14), QTime(10, 30), Qt::UTC));
-    for (const char* bad :
-         {"2025-11-14T10:30:00.5Z", "2025-11-14T10:30:00", "2025-02-30T00:00:00Z",
-          "2025-11-14 10:30:00Z", "2025-11-14T24:00:00Z", "0000-01-01T00:00:00Z", ""})
+    for (const char* bad : {"2025-11-14T10:30:00.5Z", "2025-11-14T10:30:00", "2025-02-30T00:00:00Z",
+                            "2025-11-14 10:30:00Z", "2025-11-14T24:00:00Z", "-001-12-31T23:00:00Z",
+                            "10000-01-01T04:00:00Z", "2025-11-14T10:30:00+24:00", ""})
         EXPECT_FALSE(JsonText::parseIsoDate(QString::fromLatin1(bad))) << bad;
+}
+
+// Whatever the reader accepts, the writer writes a text that reads back: in UTC, and within
+// the four-digit years (a date that an offset moves past a limit is written as that limit).
+TEST(RecordsJson, DatesReadWriteAndReadBack)
+{
+    struct Case
+    {
+        const char* read;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"0000-12-30T00:00:00Z", "0000-12-30T00:00:00Z"},
+        {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00Z"},
+        {"0000-02-29T12:00:00Z", "0000-02-29T12:00:00Z"}, // year 0000 is a leap year
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+        {"0001-01-01T00:30:00+01:00", "0000-12-31T23:30:00Z"},
+        {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+        {"2025-11-14T11:30:00+01:00", "2025-11-14T10:30:00Z"},
+        {"2025-11-14T10:30:00-09:30", "2025-11-14T20:00:00Z"},
+        {"2025-12-31T23:00:00-05:00", "2026-01-01T04:00:00Z"},
+        {"0000-01-01T00:00:00+01:00", "0000-01-01T00:00:00Z"},
+        {"9999-12-31T23:00:00-05:00", "9999-12-31T23:59:59Z"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QDateTime> read = JsonText::parseIsoDate(QString::fromLatin1(c.read));
+        ASSERT_TRUE(read) << c.read;
+        SettingsData s;
+        s.lastCheck = *read;
+        const QByteArray line = RecordsJson::settingsLine(s);
+        EXPECT_TRUE(line.contains(QByteArray("\"lastCheck\":\"") + c.written + '"'))
+            << c.read << " gave " << line.constData();
+        const auto again = RecordsJson::settingsFromLine(line);
+        ASSERT_TRUE(again) << c.read;
+        EXPECT_EQ(RecordsJson::settingsLine(*again), line) << c.read;
+    }
 }
 
 TEST(RecordsJson, GroupNeedsEveryKeyButFontSize)

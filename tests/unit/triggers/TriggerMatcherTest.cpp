@@ -2,6 +2,7 @@
 
 #include "model/Info.h"
 #include "model/WatchLists.h"
+#include "platform/InputBlock.h"
 #include "platform/Keyboard.h"
 #include "platform/Services.h"
 #include "support/FakeKeyboardLayout.h"
@@ -10,6 +11,7 @@
 #include "typing/TypeText.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,7 +38,7 @@ constexpr uint64_t fn = 0x800000, deviceBit = 0x2000;
 
 struct Step
 {
-    enum Kind { KeyUp, Flags, DisableMain } kind;
+    enum Kind { KeyUp, Flags, DisableMain, Block } kind;
     uint64_t value;
 };
 Step up(int key)
@@ -50,6 +52,11 @@ Step flags(uint64_t f)
 Step disableMain(bool on)
 {
     return {Step::DisableMain, on};
+}
+// A typing or one of the program's dialogs begins (true) or ends (false).
+Step block(bool on)
+{
+    return {Step::Block, on};
 }
 
 struct Script
@@ -120,6 +127,17 @@ const Script scripts[] = {
     {"DisableMainKeepsTheBufferEmpty", {disableMain(true), up(S), up(I), up(G)}, "", -1, "", 0},
     {"DisableMainKeepsCombinations",
      {disableMain(true), flags(control), up(S)}, "", -1, "saved"},
+    // While the program types or shows a dialog, the user's keys count for nothing.
+    {"BlockedKeysNeitherBuildNorConfirm",
+     {up(Space), block(true), up(S), up(I), up(G), flags(control), block(false)}, "", -1, "", 0},
+    {"BlockedCombinationsDoNotFire",
+     {block(true), flags(control | option), up(K), block(false)}, "", -1, ""},
+    {"ABlockedKeyClosesAnOpenHint",
+     {up(S), up(I), up(G), block(true), up(X), block(false), flags(control)}, "", -1, "", 1},
+    {"ModifiersAreFollowedDuringABlock",
+     {flags(control), block(true), flags(0), block(false), up(S)}, "s", -1, ""},
+    {"CountingResumesAfterTheBlock",
+     {block(true), up(X), block(false), up(S), up(I), up(G)}, "sig", 0, "", 1},
 };
 // clang-format on
 
@@ -172,6 +190,7 @@ protected:
 TEST_P(TriggerMatcherScript, Runs)
 {
     const Script& script = GetParam();
+    std::optional<InputBlock> blocked;
     for (const Step& step : script.steps) {
         switch (step.kind) {
         case Step::KeyUp:
@@ -182,6 +201,12 @@ TEST_P(TriggerMatcherScript, Runs)
             break;
         case Step::DisableMain:
             info.setDisableMain(step.value != 0);
+            break;
+        case Step::Block:
+            if (step.value)
+                blocked.emplace();
+            else
+                blocked.reset();
             break;
         }
     }

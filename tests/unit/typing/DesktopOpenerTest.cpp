@@ -1,5 +1,7 @@
 #include "platform/qt/DesktopOpener.h"
 
+#include "platform/Log.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +34,61 @@ void write(const QString& path, const QByteArray& contents, bool executable)
 }
 
 } // namespace
+
+// First in this file: GIO reads the data and config folders once, at its first use.
+TEST(DesktopOpener, OpensWithTheDesktopsHandlerAndLogsNoAddress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data/applications"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    // A handler that complains about its address on standard error, then notes it.
+    const QString marker = dir.filePath("marker");
+    const QString handler = dir.filePath("handler");
+    write(handler,
+          "#!/bin/sh\necho \"cannot open $1\" >&2\nprintf '%s' \"$1\" > " +
+              QFile::encodeName(marker) + "\n",
+          true);
+    write(dir.filePath("data/applications/zem-handler.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Handler\nExec=" + QFile::encodeName(handler) +
+              " %u\nMimeType=x-scheme-handler/zemtest;\n",
+          false);
+    write(dir.filePath("config/mimeapps.list"),
+          "[Default Applications]\nx-scheme-handler/zemtest=zem-handler.desktop\n", false);
+
+    QStringList log;
+    Log::setSink([&log](const QString& line) { log.append(line); });
+    DesktopOpener opener;
+    testing::internal::CaptureStderr();
+    const bool opened = opener.openUrl(QUrl("zemtest://secret-value"));
+    const bool marked = appears(marker);
+    const struct
+    {
+        QUrl url;
+        QString line;
+    } refused[] = {
+        {QUrl("nohandler-zem://secret-value"), "Nothing opened: no application is set to open it."},
+        {QUrl::fromLocalFile(dir.filePath("secret-value")),
+         "Nothing opened: there is no such file or folder."},
+        {QUrl("-secret-value"), "Nothing opened: the address is incomplete."},
+    };
+    for (const auto& r : refused) {
+        log.clear();
+        EXPECT_FALSE(opener.openUrl(r.url)) << r.url.toString().toStdString();
+        EXPECT_EQ(log, QStringList{r.line}) << r.url.toString().toStdString();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    Log::setSink(nullptr);
+
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(marked);
+    QFile noted(marker);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(noted.readAll(), "zemtest://secret-value");
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+}
 
 TEST(DesktopOpener, LaunchesDesktopEntriesAndExecutablesWithoutAShell)
 {

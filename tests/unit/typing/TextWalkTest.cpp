@@ -50,6 +50,9 @@ TEST_F(TextWalk, GroupsThatAreNoCommandAreTypedAsCharacters)
     for (const QString text : {"{ Enter}", "{Enter }", "{F21}", "{F0}", "{F01}", "{Keypad10}",
                                "{Shift}", "{}", "a{b", "x}", "{Unknown thing}", "{Shift x"})
         EXPECT_EQ(typed(text), plain(text)) << text.toStdString();
+    // Every "{" of a long run opens a group that never closes (found in one pass).
+    const QString run = QString(u'{').repeated(40'000) + u'}';
+    EXPECT_TRUE(typed(run) == plain(run));
 }
 
 TEST_F(TextWalk, FlagsApplyToWhatTheCallTypesItself)
@@ -91,6 +94,19 @@ TEST_F(TextWalk, NestingIsBoundedWithoutCrashing)
     EXPECT_EQ(log.size(), 1);
     // The next call starts afresh.
     EXPECT_EQ(typed("{Shift a}"), (QList<Stroke>{{0, shift}}));
+}
+
+TEST_F(TextWalk, TextsThatDoNotReferToThemselvesAreTypedWhole)
+{
+    // 21 copies of a long value, and a long modifier group: nothing is cut.
+    variables()[1] = QString(u'a').repeated(10'000);
+    EXPECT_EQ(typed(QStringLiteral("{Var1}").repeated(21)).size(), 210'000);
+    variables()[2] = QStringLiteral("{Var1}").repeated(21);
+    variables()[3] = QStringLiteral("{Var2}");
+    EXPECT_EQ(typed(QStringLiteral("{Var3}")).size(), 210'000);
+    EXPECT_EQ(typed(QStringLiteral("{Shift ") + variables()[1].repeated(25) + u'}').size(),
+              250'000);
+    EXPECT_TRUE(log.filter(QStringLiteral("skipped")).isEmpty());
 }
 
 TEST(BraceGroups, FindsTheStartOfTheLastGroup)

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/SceneTable.h"
 #include "app/shell/KeyboardFocusScope.h"
+#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
@@ -120,6 +121,41 @@ TEST_F(ShellX11, MainWindowTakesNoInputAndStaysOnAllDesktops)
     EXPECT_TRUE(waitFor([&] { return onAllDesktops(main); }));
     EXPECT_TRUE(log.lines.contains(QStringLiteral("set notify for Zembrane")));
     EXPECT_TRUE(log.lines.contains(QStringLiteral("updated Zembrane")));
+}
+
+// The window manager is told through the Motif hints' functions: no minimise, no maximise.
+TEST_F(ShellX11, WindowsTellTheWindowManagerTheyCannotBeMinimised)
+{
+    constexpr uint32_t hintsFunctions = 1, funcMove = 4, funcMinimize = 8, funcMaximize = 16;
+    const auto offers = [&](xcb_window_t w, uint32_t function) {
+        const auto hints = peer.read32(w, "_MOTIF_WM_HINTS");
+        if (hints.size() < 2 || !(hints[0] & hintsFunctions))
+            return true; // no functions given: the window manager offers all
+        return (hints[1] & 1) ? !(hints[1] & function) : bool(hints[1] & function);
+    };
+    Scene standard;
+    standard.identifier = standard.title = QStringLiteral("Framed");
+    standard.factory = [] { return new QWidget; };
+    Scenes::registerScene(standard);
+
+    const xcb_window_t main = openMainWindow();
+    QWidget* framed = openWindow(QStringLiteral("Framed"));
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(framed);
+    const auto framedId = static_cast<xcb_window_t>(framed->windowHandle()->winId());
+    for (const xcb_window_t w : {main, framedId}) {
+        EXPECT_FALSE(offers(w, funcMinimize)) << w;
+        EXPECT_FALSE(offers(w, funcMaximize)) << w;
+        EXPECT_TRUE(offers(w, funcMove)) << w;
+    }
+    // Qt writes the hints anew when the flags change; the window still offers no minimise.
+    removeTitlebarButtons(QStringLiteral("Framed"));
+    EXPECT_FALSE(offers(framedId, funcMinimize));
+    // The main window has no frame from the window manager, and keeps none.
+    const auto mainHints = peer.read32(main, "_MOTIF_WM_HINTS");
+    ASSERT_GE(mainHints.size(), 3u);
+    EXPECT_EQ(mainHints[2], 0u);
+    dismissWindow(QStringLiteral("Framed"));
 }
 
 TEST_F(ShellX11, AWindowTakesInputOnlyWhileItHoldsTheFocusScope)

@@ -12,15 +12,20 @@
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
 #include "support/ReceiverProcess.h"
+#include "support/ScriptedDialogs.h"
 #include "typing/KeyTables.h"
 #include "typing/TriggerMatcher.h"
+#include "typing/TypeText.h"
+#include "typing/Variables.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // X11 headers last: their macros clash with Qt's.
 #include "XUser.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -81,6 +86,7 @@ protected:
         add("Echo", "", 0x607, " sig");   // Control-Option-X: types the first shortcut
         // Control-Option-L: the same, then a pause longer than the watch used to wait for them.
         add("Late", "", 0x625, " sig{Delay 6000}");
+        add("Control A", "", 0x200, "fired"); // Control-A
         info.setGroups({mail});
 
         Scene scene;
@@ -108,6 +114,7 @@ protected:
 
     void TearDown() override
     {
+        setVariableInputWindowCheck(nullptr);
         Scenes::clear();
         services() = Services();
         typedText.clear();
@@ -124,7 +131,8 @@ protected:
             bool shifted = false;
             for (qsizetype i = from; i < flagMessages.size(); ++i)
                 shifted = shifted || (flagMessages[i] & 0x20000);
-            return shifted && flagMessages.last() == 0;
+            // Caps Lock may be on.
+            return shifted && (flagMessages.last() & ~0x10000) == 0;
         }));
     }
 
@@ -146,6 +154,20 @@ protected:
                 ++n;
         }
         return n;
+    }
+
+    unsigned lockedMods()
+    {
+        XkbStateRec state{};
+        XkbGetState(user.display(), XkbUseCoreKbd, &state);
+        return state.locked_mods;
+    }
+
+    // Whether the watch ever reported Control as held by the user.
+    bool controlReported() const
+    {
+        return std::any_of(flagMessages.begin(), flagMessages.end(),
+                           [](int64_t f) { return f > 0 && (f & 0x40000); });
     }
 
     ReceiverProcess receiver;
@@ -236,6 +258,89 @@ TEST_F(TriggerRoad, OwnStrokesStayOwnWhenTheTypingTakesLong)
     settle();
     EXPECT_EQ(hintOpens, 0);
     EXPECT_TRUE(typedText.isEmpty());
+}
+
+// Answers the variable input dialog after `whileOpen` has run, as a user would type into it.
+class TypingUserDialogs : public ScriptedDialogs
+{
+public:
+    std::function<void()> whileOpen;
+    std::optional<QString> askText(const TextPrompt& prompt) override
+    {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedDialogs::askText(prompt);
+    }
+};
+
+TEST_F(TriggerRoad, LongTextsNeverCountAsTheUsersTypingWithAnyLockState)
+{
+    // A combination that the text presses, and a shortcut that its last characters spell.
+    QString body;
+    while (body.size() < 20'000)
+        body += QStringLiteral(" sig xyzzy");
+    body += QStringLiteral(" sig");
+    for (const bool capsLock : {false, true}) {
+        SCOPED_TRACE(capsLock ? "Caps Lock on" : "Caps Lock off");
+        if (bool(lockedMods() & LockMask) != capsLock)
+            user.tap(XK_Caps_Lock);
+        settle();
+        const unsigned before = lockedMods();
+        ASSERT_EQ(bool(before & LockMask), capsLock);
+        receiver.clear();
+        flagMessages.clear();
+
+        typeText(QStringLiteral("{Ctrl a}") + body);
+        ASSERT_TRUE(receiver.waitForPresses(int(body.size()) + 1, 60000))
+            << receiver.presses().size();
+        settle();
+
+        EXPECT_TRUE(edited(receiver) == body); // (a long text: not printed)
+        EXPECT_EQ(hintOpens, 0);
+        EXPECT_FALSE(info.hintActive());
+        EXPECT_FALSE(receiver.typedText().contains("fired"));
+        EXPECT_FALSE(controlReported());
+        EXPECT_TRUE(typedText.isEmpty());
+        // The lock state was changed without key events, and is back.
+        EXPECT_EQ(lockedMods(), before);
+        for (const ReceiverProcess::Key& k : receiver.keys)
+            EXPECT_TRUE(k.keysym != "Caps_Lock" && k.keysym != "Num_Lock")
+                << k.keysym.toStdString();
+    }
+    user.tap(XK_Caps_Lock);
+}
+
+TEST_F(TriggerRoad, ShortcutAndControlTypedIntoTheVariableDialogTypeNothing)
+{
+    TypingUserDialogs dialogs;
+    services().dialogs = &dialogs;
+    setVariableInputWindowCheck([] { return true; });
+    dialogs.textAnswers.push_back(QStringLiteral("Anna"));
+    dialogs.whileOpen = [this] {
+        for (KeySym key : {XK_space, XK_s, XK_i, XK_g})
+            user.tap(key);
+        user.press(XK_Control_L);
+        user.release(XK_Control_L);
+        // Key combinations count for nothing either.
+        user.press(XK_Control_L);
+        user.tap(XK_a);
+        user.release(XK_Control_L);
+        settle();
+    };
+    typeText(QStringLiteral("{Var1=?Name}{Var1}"));
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    ASSERT_TRUE(receiver.waitUntil([&] { return edited(receiver) == " sigAnna"; }))
+        << edited(receiver).toStdString();
+    settle();
+    EXPECT_EQ(edited(receiver), " sigAnna");
+    EXPECT_EQ(hintOpens, 0);
+    EXPECT_FALSE(info.hintActive());
+
+    // Afterwards the user's keys count again.
+    for (KeySym key : {XK_space, XK_s, XK_i, XK_g})
+        user.tap(key);
+    ASSERT_TRUE(receiver.waitUntil([&] { return info.hintActive(); }));
+    EXPECT_EQ(hintOpens, 1);
 }
 
 } // namespace

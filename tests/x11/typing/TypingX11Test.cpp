@@ -203,6 +203,30 @@ TEST_F(TypingX11, CapsLockDoesNotChangeTypedText)
     EXPECT_TRUE(lockedMods() & lockMask);
 }
 
+TEST_F(TypingX11, LocksAreChangedWithoutKeyEventsAndPutBack)
+{
+    const KeySym locks[] = {XK_Caps_Lock, XK_Num_Lock};
+    for (const unsigned start : {0u, lockMask, numLockMask, lockMask | numLockMask}) {
+        SCOPED_TRACE(start);
+        for (int i = 0; i < 2; ++i) {
+            const unsigned mask = i == 0 ? lockMask : numLockMask;
+            if ((lockedMods() & mask) != (start & mask)) {
+                holdKey(locks[i], true);
+                holdKey(locks[i], false);
+            }
+        }
+        ASSERT_EQ(lockedMods() & (lockMask | numLockMask), start);
+        // The lock keys pressed here reach the receiver before the typing starts.
+        receiver.waitUntil([] { return false; }, 200);
+        type("a{Keypad5}B1", 4);
+        EXPECT_EQ(strokes(receiver), (QStringList{"a/0", "KP_5/0", "B/1", "1/0"}));
+        for (const auto& k : receiver.keys)
+            EXPECT_TRUE(k.keysym != "Caps_Lock" && k.keysym != "Num_Lock")
+                << k.keysym.toStdString();
+        EXPECT_EQ(lockedMods() & (lockMask | numLockMask), start);
+    }
+}
+
 TEST_F(TypingX11, EveryEventSentIsNotedAsOwn)
 {
     OwnEventRecord::instance().clear();

@@ -1,4 +1,4 @@
-#include "mainwindow/FrameGeometry.h"
+#include "app/shell/FrameGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,0 +1,240 @@
+#include "app/shell/MenuModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+const char descriptionProperty[] = "zembraneMenuDescription";
+
+QString plainToolTipText(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
+QFont descriptionFont(const QFont& titleFont)
+{
+    QFont font = titleFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, font.pixelSize() * 85 / 100));
+    return font;
+}
+
+// The menu's action that an option describes. While the menu paints, the option's rectangle is
+// the entry's own; while it measures, the option carries only the entry's text.
+enum class Lookup { ByRect, ByText };
+const QAction* actionFor(const QStyleOptionMenuItem* item, const QWidget* widget, Lookup lookup)
+{
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    if (!menu)
+        return nullptr;
+    if (lookup == Lookup::ByRect)
+        return menu->actionAt(item->rect.center());
+    const QString text = item->text.section(QLatin1Char('\t'), 0, 0);
+    const QList<QAction*> actions = menu->actions();
+    for (const QAction* a : actions) {
+        if (!a->isSeparator() && a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+// Draws an entry that carries a description as two lines: the title in the menu's font and the
+// description below it, smaller. Everything else is the application style's own.
+class DescriptionStyle : public QProxyStyle
+{
+public:
+    DescriptionStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item)
+            return s;
+        const QString description = menuDescription(actionFor(item, widget, Lookup::ByText));
+        if (description.isEmpty())
+            return s;
+        const QFontMetrics small(descriptionFont(item->font));
+        const int extraWidth = small.horizontalAdvance(description) -
+                               QFontMetrics(item->font).horizontalAdvance(item->text);
+        s.rwidth() += qMax(0, extraWidth);
+        s.rheight() += small.height();
+        return s;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        const QString description = element == CE_MenuItem && item
+                                        ? menuDescription(actionFor(item, widget, Lookup::ByRect))
+                                        : QString();
+        if (description.isEmpty()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The style draws the background, the highlight and the submenu arrow; the two lines
+        // are ours.
+        QStyleOptionMenuItem bare = *item;
+        bare.text.clear();
+        QProxyStyle::drawControl(element, &bare, painter, widget);
+
+        const bool enabled = item->state & State_Enabled;
+        const bool selected = (item->state & State_Selected) && enabled;
+        const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor color =
+            item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::WindowText);
+        const QFont small = descriptionFont(item->font);
+        const int left = item->rect.left() + qMax(item->maxIconWidth, 16) + 11;
+        const int right = item->rect.right() - 20;
+        const int titleHeight = QFontMetrics(item->font).height();
+        const int top = item->rect.top() +
+                        (item->rect.height() - titleHeight - QFontMetrics(small).height()) / 2;
+
+        painter->save();
+        painter->setPen(color);
+        painter->setFont(item->font);
+        const QRect titleRect(left, top, right - left, titleHeight);
+        painter->drawText(
+            titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextSingleLine,
+            item->text.section(QLatin1Char('\t'), 0, 0));
+        painter->setFont(small);
+        QColor dim = color;
+        if (!selected)
+            dim.setAlphaF(dim.alphaF() * 0.7f);
+        painter->setPen(dim);
+        const QRect lineRect(left, titleRect.bottom() + 1, right - left,
+                             QFontMetrics(small).height());
+        painter->drawText(
+            lineRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetrics(small).elidedText(description, Qt::ElideRight, lineRect.width()));
+        painter->restore();
+    }
+};
+
+QStyle* descriptionStyle()
+{
+    // One for the process; menus do not own the style they are given.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DescriptionStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+void fill(QMenu* menu, const QList<MenuModel::Entry>& entries)
+{
+    menu->setStyle(descriptionStyle());
+    menu->setToolTipsVisible(true);
+    for (const MenuModel::Entry& entry : entries) {
+        using Kind = MenuModel::Entry::Kind;
+        if (entry.kind == Kind::Divider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (entry.kind == Kind::Submenu) {
+            QMenu* sub = new QMenu(menu);
+            fill(sub, entry.submenu);
+            action = sub->menuAction();
+            menu->addAction(action);
+        } else {
+            action = menu->addAction(QString());
+            if (entry.action) {
+                // After the menu has closed: an action may open a modal dialog or rebuild the
+                // window the menu belongs to.
+                auto run = entry.action;
+                QObject::connect(action, &QAction::triggered, qApp,
+                                 [run] { QTimer::singleShot(0, qApp, run); });
+            }
+        }
+        action->setText(menuActionText(entry.title));
+        action->setIconVisibleInMenu(false);
+        action->setEnabled(entry.enabled);
+        action->setProperty(descriptionProperty, entry.description);
+        if (!entry.description.isEmpty())
+            action->setToolTip(plainToolTipText(entry.description));
+        else
+            action->setToolTip(plainToolTipText(entry.title));
+    }
+}
+
+} // namespace
+
+MenuModel& MenuModel::addEntry(const QString& title, const QString& description,
+                               std::function<void()> action, bool enabled)
+{
+    Entry e;
+    e.title = title;
+    e.description = description;
+    e.enabled = enabled;
+    e.action = std::move(action);
+    m_entries.append(std::move(e));
+    return *this;
+}
+
+MenuModel& MenuModel::addSubmenu(const QString& title, const QString& description,
+                                 const MenuModel& submenu, bool enabled)
+{
+    Entry e;
+    e.kind = Entry::Kind::Submenu;
+    e.title = title;
+    e.description = description;
+    e.enabled = enabled;
+    e.submenu = submenu.m_entries;
+    m_entries.append(std::move(e));
+    return *this;
+}
+
+MenuModel& MenuModel::addDivider()
+{
+    Entry e;
+    e.kind = Entry::Kind::Divider;
+    m_entries.append(std::move(e));
+    return *this;
+}
+
+const MenuModel::Entry* MenuModel::find(const QString& title) const
+{
+    for (const Entry& e : m_entries) {
+        if (e.kind != Entry::Kind::Divider && e.title == title)
+            return &e;
+    }
+    return nullptr;
+}
+
+QMenu* MenuModel::toMenu(QWidget* parent) const
+{
+    auto* menu = new QMenu(parent);
+    fill(menu, m_entries);
+    return menu;
+}
+
+QString menuActionText(const QString& title)
+{
+    QString text = title;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // A tab would start a shortcut column.
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+
+QString menuDescription(const QAction* action)
+{
+    return action ? action->property(descriptionProperty).toString() : QString();
+}

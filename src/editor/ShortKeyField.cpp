@@ -1,0 +1,57 @@
+#include "editor/ShortKeyField.h"
+
+#include "editor/ShortKey.h"
+
+#include <QKeyEvent>
+
+ShortKeyField::ShortKeyField(QWidget* parent) : QLineEdit(parent)
+{
+    setPlaceholderText(QStringLiteral("Keyboard shortcut"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setDragEnabled(false);
+    // No input method may compose text into the field either.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool ShortKeyField::event(QEvent* event)
+{
+    // Tab and the window's shortcuts reach keyPressEvent instead of moving the focus or firing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void ShortKeyField::keyPressEvent(QKeyEvent* event)
+{
+    editModifiers = modifierSetOf(*event);
+    const ShortKeyPress press = shortKeyPress(editModifiers, keysymOf(*event));
+    switch (press.effect) {
+    case ShortKeyPress::Effect::Captured:
+        editShortKey = press.packed;
+        setText(press.display);
+        break;
+    case ShortKeyPress::Effect::Cleared:
+        editShortKey = 0;
+        clear();
+        break;
+    case ShortKeyPress::Effect::NextField:
+        emit tabPressed();
+        break;
+    case ShortKeyPress::Effect::None:
+        break;
+    }
+    event->accept();
+}
+
+void ShortKeyField::keyReleaseEvent(QKeyEvent* event)
+{
+    editModifiers = modifierSetOf(*event);
+    event->accept();
+}

@@ -1,0 +1,362 @@
+#include "settings/UpdateCheck.h"
+
+#include "LoopbackHttpServer.h"
+#include "mainwindow/MainView.h"
+#include "model/Info.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "support/FakeClock.h"
+#include "support/FakeOpener.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WaitFor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers an alert of choices by the label of a button, and records what was offered.
+class LabelDialogs : public ScriptedDialogs
+{
+public:
+    QString answer;
+    QList<QStringList> offered;
+    int choose(const QString& message, const QString& information,
+               const QStringList& buttons) override
+    {
+        asked.append({QStringLiteral("choose"), message, information});
+        offered.append(buttons);
+        return int(buttons.indexOf(answer));
+    }
+};
+
+class RecordingNotifier : public Notifier
+{
+public:
+    struct Notice
+    {
+        QString title, subtitle, body, link;
+    };
+    QList<Notice> notices;
+    void post(const QString& title, const QString& subtitle, const QString& body,
+              const QString& link) override
+    {
+        notices.append({title, subtitle, body, link});
+    }
+};
+
+const QByteArray checkPath = "/qx/macversion.php";
+
+class UpdateCheckFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
+        tmp = dir.filePath("tmp");
+        qputenv("TMPDIR", tmp.toUtf8());
+        qputenv("ZEMBRANE_UPDATE_URL", server.base().toUtf8());
+        Log::setSink([this](const QString& line) { log.append(line); });
+        services().dialogs = &dialogs;
+        services().opener = &opener;
+        services().clock = &clock;
+        services().notifier = &notifier;
+        setUpdateQuitHandler([this] {
+            quitAfterOpening = opener.urls.size();
+            ++quits;
+        });
+        info = std::make_unique<Info>();
+    }
+
+    void TearDown() override
+    {
+        info.reset();
+        setUpdateQuitHandler({});
+        services() = Services();
+        Log::setSink({});
+        qunsetenv("ZEMBRANE_UPDATE_URL");
+        qunsetenv("TMPDIR");
+    }
+
+    QByteArray reply(const QByteArray& stamp, const QByteArray& download = "/files/zembrane.deb",
+                     const QByteArray& info = "https://www.example.invalid/new")
+    {
+        const QByteArray address =
+            download.startsWith('/') ? server.base().toUtf8() + download : download;
+        return "Zembrane Mac Version\n2.0\n" + stamp + "\n" + address + "\n" + info +
+               "\nFaster.\nSmaller.";
+    }
+
+    QStringList downloadFolders() const
+    {
+        return QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // "Now", answered with `label`; waits until the alert came, or a while for a reply that
+    // brings none.
+    void checkNow(const QString& label)
+    {
+        dialogs.answer = label;
+        dialogs.offered.clear();
+        const qsizetype before = server.requests.size();
+        startManualUpdateCheck(*info);
+        ASSERT_TRUE(waitFor([&] { return server.requests.size() > before; }));
+        // The reply is handled within the event-loop turns after it arrived.
+        waitFor([&] { return !dialogs.offered.isEmpty(); }, 500);
+    }
+
+    QTemporaryDir dir;
+    QString tmp;
+    LoopbackHttpServer server;
+    LabelDialogs dialogs;
+    FakeOpener opener;
+    FakeClock clock;
+    RecordingNotifier notifier;
+    std::unique_ptr<Info> info;
+    QStringList log;
+    int quits = 0;
+    qsizetype quitAfterOpening = -1;
+};
+
+} // namespace
+
+TEST_F(UpdateCheckFixture, TheWeeklyTickChecksOnlyWhenMoreThanAWeekPassed)
+{
+    server.answer(checkPath, {200, reply("260101"), {}});
+    const QDateTime last = clock.current;
+    info->updateSettings([&](SettingsData& s) {
+        s.checkForUpdates = true;
+        s.lastCheck = last;
+    });
+    MainView view(*info);
+
+    clock.current = last.addSecs(604800);
+    view.minuteTick();
+    EXPECT_FALSE(log.contains(QStringLiteral("Checking for updates...")));
+    EXPECT_EQ(info->settings().lastCheck, last);
+
+    clock.current = last.addSecs(604801);
+    view.minuteTick();
+    EXPECT_TRUE(log.contains(QStringLiteral("Checking for updates...")));
+    EXPECT_EQ(info->settings().lastCheck, clock.current); // set before the answer
+    ASSERT_TRUE(waitFor([&] { return !notifier.notices.isEmpty(); }));
+    EXPECT_EQ(server.requests, QList<QByteArray>{checkPath + "?version=251114"});
+    ASSERT_EQ(notifier.notices.size(), 1);
+    EXPECT_EQ(notifier.notices[0].title,
+              QStringLiteral("There is a new version 2.0 of Zembrane macOS available."));
+    EXPECT_TRUE(notifier.notices[0].subtitle.isEmpty());
+    EXPECT_TRUE(notifier.notices[0].body.isEmpty());
+    EXPECT_EQ(notifier.notices[0].link, QStringLiteral("https://www.example.invalid/new"));
+
+    // Switched off: nothing, however long ago the last check was.
+    info->updateSettings([](SettingsData& s) { s.checkForUpdates = false; });
+    clock.current = clock.current.addDays(30);
+    log.clear();
+    view.minuteTick();
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(UpdateCheckFixture, OneWeeklyCheckAtATimeAndBrokenRepliesStaySilent)
+{
+    server.answer(checkPath, {200, "Zembrane Mac Version\n2.0\n260101\nd\n\xff\xfe", {}});
+    server.hold(checkPath);
+    startWeeklyUpdateCheck(*info);
+    ASSERT_TRUE(waitFor([&] { return server.requests.size() == 1; }));
+    // Still waiting for its answer: a second start is no second request.
+    startWeeklyUpdateCheck(*info);
+    QTest::qWait(100);
+    EXPECT_EQ(server.requests.size(), 1);
+    server.release();
+
+    // Invalid UTF-8, then an error page, then a cut-off sequence: no notice.
+    ASSERT_TRUE(waitFor([&] {
+        startWeeklyUpdateCheck(*info);
+        return server.requests.size() == 2;
+    }));
+    server.answer(checkPath, {404, "<html>404</html>", {}});
+    ASSERT_TRUE(waitFor([&] {
+        startWeeklyUpdateCheck(*info);
+        return server.requests.size() == 3;
+    }));
+    server.answer(checkPath, {200, reply("260101") + "\xe2\x82", {}});
+    ASSERT_TRUE(waitFor([&] {
+        startWeeklyUpdateCheck(*info);
+        return server.requests.size() == 4;
+    }));
+    QTest::qWait(100);
+    EXPECT_TRUE(notifier.notices.isEmpty());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(UpdateCheckFixture, NowWithANewerVersionDownloadsIntoItsOwnFolderOpensAndQuits)
+{
+    info->updateSettings([](SettingsData& s) { s.checkForUpdates = false; });
+    server.answer(checkPath, {200, reply("260101"), {}});
+    server.answer("/files/zembrane.deb", {200, "package bytes", {}});
+    checkNow(QStringLiteral("Download & Install"));
+    ASSERT_EQ(dialogs.offered.size(), 1);
+    EXPECT_EQ(dialogs.offered[0],
+              QStringList({"Download & Install", "More information", "Cancel"}));
+    EXPECT_EQ(dialogs.asked[0].message,
+              QStringLiteral("There is a new version of Zembrane for macOS available!"));
+    EXPECT_EQ(dialogs.asked[0].information, QStringLiteral("Faster.\nSmaller."));
+    EXPECT_EQ(info->settings().lastCheck, clock.current);
+
+    ASSERT_TRUE(waitFor([&] { return quits == 1; })) << log.join('\n').toStdString();
+    EXPECT_EQ(quitAfterOpening, 1); // opened before quitting
+    const QStringList folders = downloadFolders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders[0].size(), 36);
+    EXPECT_EQ(folders[0], folders[0].toUpper());
+    const QString path = QDir(tmp).filePath(folders[0] + "/zembrane.deb");
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("package bytes"));
+    EXPECT_FALSE(file.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_EQ(QFile(QDir(tmp).filePath(folders[0])).permissions() & 0x0077, 0);
+
+    const QString address = server.base() + "/qx/macversion.php?version=251114";
+    const QStringList expected = {
+        address,
+        QString::fromUtf8(reply("260101")),
+        "download",
+        "Starting download...",
+        "Successfully downloaded DMG to: " + path,
+        "Download complete. Attempting to mount...",
+        "Successfully requested opening of DMG file.",
+        "Calling terminate on main thread.",
+    };
+    EXPECT_EQ(log, expected);
+
+    // A second download of the same address gets a folder of its own; a redirect on the same
+    // server is followed, and the file keeps the name of the address asked for.
+    server.answer("/files/zembrane.deb",
+                  {302, "", "Location: " + server.base().toUtf8() + "/files/moved.bin\r\n"});
+    server.answer("/files/moved.bin", {200, "moved bytes", {}});
+    checkNow(QStringLiteral("Download & Install"));
+    ASSERT_TRUE(waitFor([&] { return quits == 2; })) << log.join('\n').toStdString();
+    EXPECT_EQ(downloadFolders().size(), 2);
+    ASSERT_EQ(opener.urls.size(), 2);
+    EXPECT_NE(opener.urls.at(0), opener.urls.at(1));
+    EXPECT_EQ(opener.urls.at(1).fileName(), QStringLiteral("zembrane.deb"));
+    QFile moved(opener.urls.at(1).toLocalFile());
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), QByteArray("moved bytes"));
+}
+
+TEST_F(UpdateCheckFixture, AFailedDownloadOrOpeningShowsTheAlertAndKeepsRunning)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray download;
+        LoopbackHttpServer::Answer answer;
+        bool opens;
+        QString information;
+    };
+    const QString status = QStringLiteral("Download failed with invalid status code");
+    const Case cases[] = {
+        {"404", "/files/gone.deb", {404, "<html>Not Found</html>", {}}, true, status},
+        {"another 2xx", "/files/partial.deb", {206, "part", {}}, true, status},
+        {"a redirect to plain http elsewhere",
+         "/files/moved.deb",
+         {302, "", "Location: http://www.example.invalid/x.deb\r\n"},
+         true,
+         QStringLiteral("The server redirected the download to an address that is not secure "
+                        "(https)")},
+        {"cut off: the partial file goes", "/files/cut.deb", {200, "start", {}, 100}, true, {}},
+        {"larger than allowed",
+         "/files/huge.deb",
+         {200, "start", {}, qint64(4) * 1024 * 1024 * 1024},
+         true,
+         QStringLiteral("The download is larger than allowed")},
+        {"plain http elsewhere",
+         "http://www.example.invalid/x.deb",
+         {},
+         true,
+         QStringLiteral("Only secure (https) download addresses are accepted")},
+        {"not an address", "::", {}, true, QStringLiteral("Invalid URL string")},
+        {"the desktop cannot open it", "/files/ok.deb", {200, "bytes", {}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.asked.clear();
+        server.answer(checkPath, {200, reply("260101", c.download), {}});
+        if (c.download.startsWith('/'))
+            server.answer(c.download, c.answer);
+        opener.urlResult = c.opens;
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; }))
+            << log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked[1].kind, QStringLiteral("alert"));
+        EXPECT_EQ(dialogs.asked[1].message,
+                  QStringLiteral("An error occurred during download or opening."));
+        if (!c.information.isEmpty()) {
+            EXPECT_EQ(dialogs.asked[1].information, c.information);
+        }
+        EXPECT_EQ(quits, 0);
+        if (c.opens) {
+            EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+        }
+    }
+}
+
+TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenReplies)
+{
+    server.answer(checkPath, {200, reply("251114"), {}});
+    checkNow(QStringLiteral("More information"));
+    ASSERT_EQ(dialogs.offered.size(), 1);
+    EXPECT_EQ(dialogs.offered[0], QStringList({"More information", "Cancel"}));
+    EXPECT_EQ(dialogs.asked[0].message,
+              QStringLiteral("You are using the latest version of Zembrane for macOS."));
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl("https://www.example.invalid/new")});
+    EXPECT_TRUE(log.contains(QStringLiteral("info")));
+
+    // A link that is no web address opens nothing.
+    server.answer(checkPath, {200, reply("251114", "/d", "file:///etc/passwd"), {}});
+    checkNow(QStringLiteral("More information"));
+    EXPECT_EQ(opener.urls.size(), 1);
+    checkNow(QStringLiteral("Cancel"));
+    EXPECT_TRUE(log.contains(QStringLiteral("cancel")));
+
+    // No alert, no download for replies that break the format; lastCheck only for a header.
+    const QByteArray broken[] = {
+        "Zembrane Mac Version\n2.0\n260101\nd\ni",        // five lines
+        "Zembrane Mac Version\n2.0\nsoon\nd\ni\nn",       // no date
+        "Zembrane Mac Version \n2.0\n260101\nd\ni\nn",    // header with a blank
+        "Zembrane Mac Version\n2.0\n260101\nd\ni\n\xc3(", // invalid UTF-8
+    };
+    for (const QByteArray& body : broken) {
+        server.answer(checkPath, {200, body, {}});
+        clock.current = clock.current.addSecs(60);
+        checkNow(QStringLiteral("Download & Install"));
+        EXPECT_TRUE(dialogs.offered.isEmpty()) << body.constData();
+        const bool header = body.startsWith("Zembrane Mac Version\n") && !body.endsWith("\xc3(");
+        EXPECT_EQ(info->settings().lastCheck == clock.current, header) << body.constData();
+    }
+    server.answer(checkPath, {404, "<html>Not Found</html>", {}});
+    checkNow(QStringLiteral("Download & Install"));
+    EXPECT_TRUE(dialogs.offered.isEmpty());
+    EXPECT_EQ(opener.urls.size(), 1);
+    EXPECT_TRUE(downloadFolders().isEmpty());
+}
