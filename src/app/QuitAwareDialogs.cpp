@@ -45,3 +45,10 @@ std::optional<QString> QuitAwareDialogs::openPath(const QString& title, const QS
         return std::nullopt;
     return m_shown.openPath(title, startFolder);
 }
+
+std::optional<QString> QuitAwareDialogs::openItem(const OpenPanel& panel)
+{
+    if (Quitting::bySignal())
+        return std::nullopt;
+    return m_shown.openItem(panel);
+}

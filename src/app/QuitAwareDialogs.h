@@ -4,6 +4,7 @@
 
 // The program's dialogs, and none once a signal asked for the quit: a session that ends waits
 // for nobody. Alerts are logged instead of shown; every other dialog counts as cancelled.
+// Every call of Dialogs is forwarded here, so a new one needs its line in this class too.
 class QuitAwareDialogs : public Dialogs
 {
 public:
@@ -17,6 +18,7 @@ public:
     std::optional<QString> savePath(const QString& title, const QString& proposedName,
                                     const QString& startFolder) override;
     std::optional<QString> openPath(const QString& title, const QString& startFolder) override;
+    std::optional<QString> openItem(const OpenPanel& panel) override;
 
 private:
     Dialogs& m_shown;

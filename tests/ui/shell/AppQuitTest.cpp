@@ -137,3 +137,31 @@ TEST_F(AppQuitTest, ASignalClosesTheOpenDialogAndNoFurtherDialogWaits)
     EXPECT_TRUE(log.lines.contains(
         QStringLiteral("Alert not shown while quitting: The data file could not be read. kept")));
 }
+
+TEST_F(AppQuitTest, DialogsAreForwardedUntilASignalAskedForTheQuit)
+{
+    const auto askEveryKind = [this] {
+        dialogs.alert(QStringLiteral("Alert"), QString());
+        dialogs.choose(QStringLiteral("Choose"), QString(), {QStringLiteral("Download")});
+        dialogs.askText({});
+        dialogs.confirm(QStringLiteral("Delete?"), QStringLiteral("Delete"));
+        dialogs.savePath(QStringLiteral("Export"), QString(), QString());
+        dialogs.openPath(QStringLiteral("Import"), QString());
+        dialogs.openItem({QStringLiteral("Choose a folder"), false, true, {}, {}});
+    };
+    const QStringList everyKind{"alert",    "choose",   "askText", "confirm",
+                                "savePath", "openPath", "openItem"};
+    for (Quitting::Cause cause : {Quitting::Cause::none, Quitting::Cause::user}) {
+        scripted.asked.clear();
+        Quitting::request(cause);
+        askEveryKind();
+        QStringList kinds;
+        for (const auto& a : scripted.asked)
+            kinds << a.kind;
+        EXPECT_EQ(kinds, everyKind) << static_cast<int>(cause);
+    }
+    scripted.asked.clear();
+    Quitting::request(Quitting::Cause::signal);
+    askEveryKind();
+    EXPECT_TRUE(scripted.asked.isEmpty());
+}
