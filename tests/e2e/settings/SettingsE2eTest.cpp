@@ -132,7 +132,7 @@ protected:
     {
         const bool shown = DesktopSession::waitFor([&] {
             return session->xdotool({"getwindowfocus", "-f", "getwindowname"}) ==
-                   QLatin1String("zembrane");
+                   QLatin1String("Zembrane");
         });
         session->xdotool({"key", "Return"});
         return shown;
