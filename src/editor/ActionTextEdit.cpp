@@ -8,10 +8,26 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-ActionTextEdit::ActionTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+namespace {
+constexpr qreal lineSpacing = 4;
+
+// The lines of the text stand a little apart.
+void spaceLines(QTextDocument* document)
 {
+    QTextBlockFormat format;
+    format.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
+}
+} // namespace
+
+ActionTextEdit::ActionTextEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
     setTabChangesFocus(false);
-    connect(this, &QPlainTextEdit::textChanged, this, &ActionTextEdit::applyTextRule);
+    spaceLines(document());
+    connect(this, &QTextEdit::textChanged, this, &ActionTextEdit::applyTextRule);
 }
 
 QString ActionTextEdit::text() const
@@ -27,6 +43,7 @@ void ActionTextEdit::loadText(const QString& text)
     // The text-change rule rewrites it on the way in.
     document()->setUndoRedoEnabled(false);
     setPlainText(text);
+    spaceLines(document());
     document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::End);
 }
@@ -103,5 +120,5 @@ void ActionTextEdit::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QTextEdit::keyPressEvent(event);
 }

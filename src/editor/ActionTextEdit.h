@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 // The editor of a button's action text. The text never keeps a line break or a tab: Return,
 // Enter and Tab insert "{Enter}" and "{Tab}", and whatever else brings one in (a paste, a drop)
 // is rewritten as part of the same undo step. Backspace right behind a brace group removes the
 // whole group. Every edit is one step of the document's own undo.
-class ActionTextEdit : public QPlainTextEdit
+class ActionTextEdit : public QTextEdit
 {
     Q_OBJECT
 public:

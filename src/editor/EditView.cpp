@@ -21,7 +21,7 @@
 namespace {
 
 // The fields draw a thin gray outline of their own, focused or not: no focus ring.
-const char* const fieldStyle = "QLineEdit, QPlainTextEdit { border: 1px solid gray; "
+const char* const fieldStyle = "QLineEdit, QTextEdit { border: 1px solid gray; "
                                "border-radius: 2px; }";
 
 QLabel* plainLabel(const QString& text, QWidget* parent)

@@ -2,9 +2,11 @@
 
 #include "editor/FuncList.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class ActionTextEdit;
 class Info;
@@ -62,7 +64,9 @@ private:
     bool targetValid() const;
     void copyCaptionToButton();
     void updateCloseEnabled();
-    bool applyStoredFrame();
+    // The group's stored editor frame in Qt's coordinates, when it can be shown.
+    std::optional<QRect> storedFrame() const;
+    void applyStoredFrame();
     void storeFrame();
 
     Info& m_info;

@@ -67,27 +67,32 @@ void EditView::loadOnAppear()
     m_oldName = m_nameField->text();
     m_saveChanges = false;
 
-    // A frame that cannot be shown (none stored yet, or on a screen since removed) is left
-    // alone: the window opens centred at its own size.
-    if (!targetValid() ||
-        !frameOnSomeScreen(toQtFrame(m_info.groups()[m_group].editRect, mainScreenGeometry()),
-                           screenGeometries()))
+    if (!storedFrame())
         centerWindow(title);
     QTimer::singleShot(focusDelayMs, this, &EditView::focusAfterAppear);
     logLine(QStringLiteral("edit onAppear"));
 }
 
-bool EditView::applyStoredFrame()
+std::optional<QRect> EditView::storedFrame() const
 {
     if (!targetValid())
-        return false;
+        return std::nullopt;
     const QRect frame = toQtFrame(m_info.groups()[m_group].editRect, mainScreenGeometry());
+    // A frame that cannot be shown (none stored yet, or on a screen since removed) is left
+    // alone: the window stays centred at its own size.
     if (!frameOnSomeScreen(frame, screenGeometries()))
-        return false;
+        return std::nullopt;
+    return frame;
+}
+
+void EditView::applyStoredFrame()
+{
+    const std::optional<QRect> frame = storedFrame();
+    if (!frame)
+        return;
     const QSize decoration = frameGeometry().size() - size();
-    resize(frame.size() - decoration);
-    move(frame.topLeft());
-    return true;
+    resize(frame->size() - decoration);
+    move(frame->topLeft());
 }
 
 void EditView::focusAfterAppear()

@@ -100,6 +100,13 @@ std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
     QPushButton* accept = box->addButton(plain(prompt.acceptLabel), QDialogButtonBox::AcceptRole);
     box->addButton(plain(prompt.cancelLabel), QDialogButtonBox::RejectRole);
     accept->setDefault(true);
+    if (prompt.requireText) {
+        const auto update = [accept](const QString& text) {
+            accept->setEnabled(!text.trimmed().isEmpty());
+        };
+        update(field->text());
+        QObject::connect(field, &QLineEdit::textChanged, accept, update);
+    }
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(box);
@@ -127,7 +134,8 @@ std::optional<QString> QtDialogs::savePath(const QString& title, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!proposedName.isEmpty())
-        dialog.selectFile(QDir(startFolder).filePath(proposedName));
+        dialog.selectFile(startFolder.isEmpty() ? proposedName
+                                                : QDir(startFolder).filePath(proposedName));
     if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -116,6 +117,40 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
     whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Cancel"))->click(); });
     EXPECT_FALSE(
         dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
+}
+
+TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
+{
+    testApp();
+    QtDialogs dialogs;
+    Dialogs::TextPrompt prompt;
+    prompt.message = QStringLiteral("Create a new group");
+    prompt.defaultText = QStringLiteral("New");
+    prompt.placeholder = QStringLiteral("Group name");
+    prompt.requireText = true;
+
+    whenShown([](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>();
+        QAbstractButton* ok = buttonNamed(d, QStringLiteral("OK"));
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("Group name"));
+        EXPECT_TRUE(ok->isEnabled());
+        field->setText(QStringLiteral(" \n\t "));
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return); // the disabled default button does nothing
+        EXPECT_TRUE(d->isVisible());
+        field->setText(QStringLiteral(" Mail "));
+        EXPECT_TRUE(ok->isEnabled());
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::nullopt);
+
+    whenShown([](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>();
+        field->setText(QStringLiteral("  Mail  "));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(QStringLiteral("  Mail  ")));
 }
 
 TEST(QtDialogs, EveryDialogBlocksTheUsersKeysWhileItIsOpen)
