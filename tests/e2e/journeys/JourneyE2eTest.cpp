@@ -22,7 +22,9 @@ int windowHeight(int cells)
     return titleBarHeight + 1 + cells * cellHeight + (cells - 1) * 3;
 }
 
-class JourneyE2e : public ::testing::Test
+// Run under openbox and with no window manager at all: the editor must get the keyboard and hand
+// it back either way.
+class JourneyE2e : public ::testing::TestWithParam<bool>
 {
 protected:
     static void SetUpTestSuite()
@@ -61,7 +63,9 @@ protected:
         dataFile = info.dataFileURL();
 
         session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
+        if (GetParam()) {
+            ASSERT_TRUE(session->startWindowManager());
+        }
         ASSERT_TRUE(receiver.start());
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         ASSERT_TRUE(receiver.focus());
@@ -105,7 +109,7 @@ protected:
     ReceiverProcess receiver;
 };
 
-TEST_F(JourneyE2e, NewButtonFromTheEditorFiresFromItsShortcutAndSurvivesARestart)
+TEST_P(JourneyE2e, NewButtonFromTheEditorFiresFromItsShortcutAndSurvivesARestart)
 {
     ASSERT_EQ(frame().height(), windowHeight(2));
 
@@ -174,5 +178,10 @@ TEST_F(JourneyE2e, NewButtonFromTheEditorFiresFromItsShortcutAndSurvivesARestart
     ASSERT_EQ(groups.at(0).buttons.size(), 2);
     EXPECT_EQ(groups.at(0).buttons.at(1).name, QStringLiteral("Greet"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, JourneyE2e, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "NoWindowManager";
+                         });
 
 } // namespace
