@@ -82,7 +82,9 @@ std::optional<QRect> EditView::storedFrame() const
     // alone: the window stays centred at its own size.
     if (!frameOnSomeScreen(frame, screenGeometries()))
         return std::nullopt;
-    return frame;
+    // A frame whose top lies above its screen (the example group's, on a screen lower than
+    // the one it was made for) comes down until the title bar can be reached.
+    return keepTopOnScreen(frame, availableScreenGeometries());
 }
 
 void EditView::applyStoredFrame()

@@ -236,6 +236,15 @@ TEST_F(EditViewTest, StoredFrames)
     view->close();
     EXPECT_EQ(info.groups()[1].editRect, shown);
 
+    // A frame that reaches above the top of its screen comes down to it, like the example
+    // group's on a low screen.
+    const Rect aboveTop{40, double(screen.height() - 300), 640, 420};
+    info.updateGroups([&](QList<GroupData>& groups) { groups[0].editRect = aboveTop; });
+    view = open(0, 0, false);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->frameGeometry(), toQtFrame(aboveTop, screen).translated(0, 120));
+    view->close();
+
     // A frame on no screen is not applied either.
     info.updateGroups([](QList<GroupData>& groups) {
         groups[1].editRect = Rect{-5000, -5000, 640, 420};
