@@ -59,6 +59,12 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
             [this](const QPoint& pos) { showGroupContextMenu(m_header->mapToGlobal(pos)); });
     connect(&m_info, &Info::changed, this, [this](Info::Property property) {
         if (property == Info::Property::Groups) {
+            // Groups were reordered, added or removed (the arrange window, an import): the
+            // window keeps its position in the list and lays it out as the group now there.
+            if (m_info.groupsGeneration() != m_layoutGeneration) {
+                readLayout();
+                updateGrid();
+            }
             rebuild();
         } else if (property == Info::Property::DisableMain &&
                    m_info.disableMain() != m_lastDisableMain) {
@@ -110,6 +116,19 @@ void MainView::selectGroup(int group, bool saveFrame)
         storeFrameInto(m_groupNum);
     const bool inRange = group >= 0 && group < groups.size();
     m_groupNum = groups.isEmpty() ? 0 : qBound(0, group, int(groups.size()) - 1);
+    readLayout();
+    updateGrid();
+    if (const GroupData* shown = shownGroup())
+        applyFrame(shown->winRect);
+    if (inRange && m_info.settings().groupNum != m_groupNum)
+        m_info.updateSettings([this](SettingsData& s) { s.groupNum = m_groupNum; });
+    groupChanged = true;
+    rebuild();
+}
+
+void MainView::readLayout()
+{
+    m_layoutGeneration = m_info.groupsGeneration();
     if (const GroupData* shown = shownGroup()) {
         m_numButton = shown->buttons.size();
         m_numColumns = shown->columns;
@@ -122,13 +141,6 @@ void MainView::selectGroup(int group, bool saveFrame)
     } else {
         m_numButton = 0;
     }
-    updateGrid();
-    if (const GroupData* shown = shownGroup())
-        applyFrame(shown->winRect);
-    if (inRange && m_info.settings().groupNum != m_groupNum)
-        m_info.updateSettings([this](SettingsData& s) { s.groupNum = m_groupNum; });
-    groupChanged = true;
-    rebuild();
 }
 
 void MainView::updateGrid()

@@ -93,6 +93,7 @@ private:
     void subscribe();
     void appear();
     void rebuild();
+    void readLayout();
     void layoutCells();
     void storeFrameInto(int group);
     const GroupData* shownGroup() const;
@@ -122,4 +123,6 @@ private:
     double m_buttonFontSize = 13;
     bool m_showInterface = true;
     qint64 m_showButton = -1;
+    // The store's groups generation that the layout values above were read at.
+    quint64 m_layoutGeneration = 0;
 };

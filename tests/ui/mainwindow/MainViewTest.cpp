@@ -45,6 +45,30 @@ TEST_F(MainViewFixture, GridFillsColumnByColumnWithTheHeaderFirst)
     QTRY_COMPARE(v.width(), 5 * 100 + 4);
 }
 
+TEST_F(MainViewFixture, ReorderedGroupsAreLaidOutAsTheGroupNowShown)
+{
+    setGroups({makeGroup("Wide", 5, 2, 90, 30, 11), makeGroup("Small", 1)}, 1);
+    MainView& v = open();
+    ASSERT_EQ(v.headerCell()->shownName(), QStringLiteral("Small"));
+
+    // The arrange window swaps the two groups: the window stays at position 1, which now
+    // holds the wide group, and takes that group's size and columns.
+    info->updateGroups([](QList<GroupData>& g) { g.swapItemsAt(0, 1); },
+                       Info::GroupsChange::Reshape);
+    EXPECT_EQ(v.groupNum(), 1);
+    EXPECT_EQ(v.headerCell()->shownName(), QStringLiteral("Wide"));
+    EXPECT_EQ(v.numButton(), 5);
+    EXPECT_EQ(v.numColumns(), 2);
+    EXPECT_EQ(v.numPerCol(), 3);
+    EXPECT_EQ(v.buttonWidth(), 90);
+    EXPECT_EQ(v.buttonHeight(), 30);
+    EXPECT_EQ(v.buttonFontSize(), 11);
+    ASSERT_NE(v.buttonCell(4), nullptr);
+    EXPECT_EQ(v.buttonCell(4)->size(), QSize(90, 30));
+    QTRY_COMPARE(v.width(), 2 * 90 + 1);
+    EXPECT_EQ(info->settings().groupNum, 1);
+}
+
 TEST_F(MainViewFixture, OutOfRangeStoredValuesAreUsedClampedAndKept)
 {
     GroupData odd = makeGroup("Odd", 3, 0, 0, -5, 0);
