@@ -2,6 +2,7 @@
 
 #include "platform/x11/WindowProperties.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +55,20 @@ private:
     QWidget* m_window;
 };
 
+// This program's window `id` when it is shown and takes the keyboard itself (it holds a scope
+// of its own, as the editor does behind its alerts); null otherwise.
+QWidget* ownWindowTakingFocus(uint32_t id)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const QWindow* handle = w->windowHandle();
+        if (handle && uint32_t(handle->winId()) == id && w->isVisible() &&
+            !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 KeyboardFocusScope::KeyboardFocusScope(QWidget* window)
@@ -68,8 +83,16 @@ KeyboardFocusScope::~KeyboardFocusScope()
 {
     release();
     --depth;
-    if (!m_previous || WindowProperties::isOwnWindow(m_previous))
+    if (!m_previous)
         return;
+    if (WindowProperties::isOwnWindow(m_previous)) {
+        // A window of ours that still takes the keyboard (the editor behind its alert) gets it
+        // back at once. The window manager chooses no better: it passes over windows on all
+        // desktops, as ours are, and may already have given the focus to another application.
+        if (ownWindowTakingFocus(m_previous))
+            WindowProperties::activate(m_previous);
+        return;
+    }
     const uint32_t now = WindowProperties::activeWindow();
     if (!now || WindowProperties::isOwnWindow(now))
         WindowProperties::activate(m_previous);

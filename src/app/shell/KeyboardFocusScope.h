@@ -16,6 +16,8 @@ class QWidget;
 //
 // The focus is handed back only when it is still in one of this program's windows (or
 // nowhere) when the scope ends: when the user went to another window meanwhile, it stays there.
+// When it was taken from a window of ours that still takes the keyboard (an alert over the
+// editor), that window gets it back in any case.
 // Scopes nest. Without xcb (offscreen tests) only the window flags change.
 class KeyboardFocusScope
 {

@@ -7,6 +7,7 @@
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/x11/WindowProperties.h"
 #include "platform/x11/XActiveWindowWatch.h"
 #include "typing/TriggerMatcher.h"
 
@@ -236,4 +237,34 @@ TEST_F(ShellX11, UnderAWindowManagerTheFocusReturnsAndWindowsStaySticky)
     askWhileFocused(duringDialog);
     EXPECT_NE(duringDialog, 0u) << "the dialog never had the keyboard";
     EXPECT_TRUE(waitFor([&] { return peer.activeWindow() == editor; }));
+}
+
+TEST_F(ShellX11, AfterADialogOverAWindowOfOursThatWasTypingInTheFocusReturnsToIt)
+{
+    WindowManager wm;
+    ASSERT_TRUE(wm.start(peer));
+    const xcb_window_t receiver = peer.createWindow("receiver", "Receiver");
+    ASSERT_TRUE(waitFor([&] {
+        peer.sendToRoot(receiver, "_NET_ACTIVE_WINDOW", 2);
+        return peer.activeWindow() == receiver;
+    }));
+
+    // A window of ours that takes the keyboard while it is open, as the editor does; then an
+    // alert over it, as its Help shows when no viewer opens the manual.
+    // Like all of the program's windows it stands on all desktops, which the window manager
+    // passes over when it chooses where the focus goes after the alert.
+    QWidget editor;
+    editor.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    editor.resize(200, 100);
+    KeyboardFocusScope editing(&editor);
+    editor.show();
+    WindowProperties::joinAllDesktops(editor.windowHandle());
+    const auto id = static_cast<xcb_window_t>(editor.windowHandle()->winId());
+    ASSERT_TRUE(waitFor([&] { return peer.activeWindow() == id; }));
+    ASSERT_TRUE(waitFor([&] { return WindowProperties::isOnAllDesktops(editor.windowHandle()); }));
+
+    xcb_window_t duringDialog = 0;
+    askWhileFocused(duringDialog);
+    EXPECT_NE(duringDialog, 0u) << "the dialog never had the keyboard";
+    EXPECT_TRUE(waitFor([&] { return peer.activeWindow() == id; }));
 }
