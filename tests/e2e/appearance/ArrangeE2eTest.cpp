@@ -146,7 +146,8 @@ TEST_F(ArrangeE2e, ButtonDroppedOnAnotherGroupIsCopiedIntoTheDataFile)
     // first group's row.
     writeData(
         {group(QStringLiteral("Mail"), {button(QStringLiteral("Reply"), QStringLiteral("r"))}),
-         group(QStringLiteral("Work"), {sign, button(QStringLiteral("Hello"), "hello")})},
+         group(QStringLiteral("Work"),
+               {sign, button(QStringLiteral("Hello"), QStringLiteral("hello"))})},
         1);
     ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
 
