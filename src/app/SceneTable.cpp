@@ -6,6 +6,9 @@
 #include "mainwindow/SearchView.h"
 #include "model/Info.h"
 #include "settings/AboutView.h"
+#include "settings/ButtonView.h"
+#include "settings/ColorView.h"
+#include "settings/GroupView.h"
 #include "settings/SettingsView.h"
 
 namespace {
@@ -58,6 +61,12 @@ std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
         return [&info] { return new EditView(info); };
     if (identifier == SceneId::search)
         return [&info] { return new SearchView(info); };
+    if (identifier == SceneId::size)
+        return [&info] { return new ButtonView(info); };
+    if (identifier == SceneId::arrange)
+        return [&info] { return new GroupView(info); };
+    if (identifier == SceneId::color)
+        return [&info] { return new ColorView(info); };
     return {};
 }
 

@@ -3,7 +3,9 @@
 #include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
+#include "mainwindow/ButtonMenu.h"
 #include "mainwindow/GridRule.h"
+#include "mainwindow/GroupMenu.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
 #include "mainwindow/MainTitleBar.h"
@@ -52,6 +54,9 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
         GroupSwitcher* s = m_header->switcher();
         menu->popup(s->mapToGlobal(QPoint(0, s->height())));
     });
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showGroupContextMenu(m_header->mapToGlobal(pos)); });
     connect(&m_info, &Info::changed, this, [this](Info::Property property) {
         if (property == Info::Property::Groups) {
             rebuild();
@@ -77,6 +82,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 MainView::~MainView()
 {
     delete m_groupMenu;
+    delete m_contextMenu;
 }
 
 const GroupData* MainView::shownGroup() const
@@ -169,6 +175,10 @@ void MainView::rebuild()
     while (m_cells.size() < count) {
         auto* cell = new ButtonCell(m_content);
         connect(cell, &ButtonCell::buttonClicked, this, &MainView::buttonClicked);
+        cell->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cell, &QWidget::customContextMenuRequested, this, [this, cell](const QPoint& pos) {
+            showButtonContextMenu(cell->index(), cell->mapToGlobal(pos));
+        });
         m_cells.append(cell);
     }
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
@@ -254,6 +264,36 @@ QMenu* MainView::buildGroupMenu()
         connect(action, &QAction::triggered, this, [this, i] { selectGroup(i, true); });
     }
     return m_groupMenu;
+}
+
+QMenu* MainView::showGroupContextMenu(const QPoint& globalPos)
+{
+    if (m_info.disableMain() || !shownGroup())
+        return nullptr;
+    delete m_contextMenu;
+    m_contextMenu = GroupMenu(*this, m_info).model().toMenu(this);
+    m_contextMenu->popup(globalPos);
+    return m_contextMenu;
+}
+
+QMenu* MainView::showButtonContextMenu(int index, const QPoint& globalPos)
+{
+    const GroupData* group = shownGroup();
+    if (m_info.disableMain() || !group || index < 0 || index >= group->buttons.size())
+        return nullptr;
+    delete m_contextMenu;
+    m_contextMenu = ButtonMenu(*this, m_info, index).model().toMenu(this);
+    m_contextMenu->popup(globalPos);
+    return m_contextMenu;
+}
+
+void MainView::refreshButtonCount()
+{
+    if (const GroupData* group = shownGroup()) {
+        m_numButton = group->buttons.size();
+        m_numColumns = group->columns;
+    }
+    updateGrid();
 }
 
 void MainView::minuteTick()

@@ -68,6 +68,16 @@ public:
     // The switcher's menu of groups, built each time it opens.
     QMenu* buildGroupMenu();
 
+    // The context menus of the group name and of button `index` (mainwindow/GroupMenu.h,
+    // ButtonMenu.h), built each time they open; neither opens while disableMain is set. They
+    // return the menu shown, or null.
+    QMenu* showGroupContextMenu(const QPoint& globalPos);
+    QMenu* showButtonContextMenu(int index, const QPoint& globalPos);
+    // After the menus add or remove groups and buttons: the group count, and the shown group's
+    // button count and columns with the grid laid out again.
+    void setNumGroup(int numGroup) { m_numGroup = numGroup; }
+    void refreshButtonCount();
+
     // The window's frame in stored coordinates; applying one that lies on no screen does nothing.
     Rect storedFrame() const;
     void applyFrame(const Rect& frame);
@@ -97,6 +107,7 @@ private:
     QList<ButtonCell*> m_cells;
     QTimer m_minuteTimer;
     QPointer<QMenu> m_groupMenu;
+    QPointer<QMenu> m_contextMenu;
     bool m_lastDisableMain = false;
     QPoint m_appliedPos{-100000, -100000};
 

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 
 class Clipboard
@@ -23,12 +22,13 @@ public:
     struct Launch
     {
         bool started = false;
-        QString applicationName;  // may be empty
-        QString error;            // a readable description when it did not start
+        QString applicationName;     // may be empty
+        QString error;               // a readable description when it did not start
+        bool nameIsFileName = false; // the name is the target's own file name
     };
 
     virtual ~Opener() = default;
-    virtual bool openUrl(const QUrl& url) = 0;  // files, folders, websites
+    virtual bool openUrl(const QUrl& url) = 0; // files, folders, websites
     // `target`: a desktop entry (a path to a .desktop file or its id, with or without
     // ".desktop") or the path of an executable, which is started directly.
     virtual Launch openApplication(const QString& target) = 0;

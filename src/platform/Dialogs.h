@@ -19,6 +19,8 @@ public:
         QString placeholder;  // shown in the empty field, e.g. "Enter value"
         QString acceptLabel = QStringLiteral("OK");
         QString cancelLabel = QStringLiteral("Cancel");
+        // The accept button stays disabled while the text, trimmed, is empty.
+        bool requireText = false;
     };
 
     // An open panel for one item.

@@ -138,6 +138,14 @@ void SettingsView::changeEvent(QEvent* event)
         refreshLoginItem();
 }
 
+void SettingsView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    // On X11 the window never takes the keyboard focus, so it never becomes the active
+    // window: the user's coming back to it with the pointer counts instead.
+    refreshLoginItem();
+}
+
 void SettingsView::settingsAppear()
 {
     removeTitlebarButtons(QStringLiteral("Zembrane Settings"));

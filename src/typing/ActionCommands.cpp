@@ -64,7 +64,9 @@ QUrl urlFrom(const QString& text)
     return url.isValid() ? url : QUrl();
 }
 
-void openApplication(const QString& argument)
+// `fromVariable`: the argument holds a variable's value, so a name made from it stays out of
+// the log.
+void openApplication(const QString& argument, bool fromVariable)
 {
     const QUrl url = urlFrom(argument);
     if (url.isEmpty())
@@ -75,13 +77,14 @@ void openApplication(const QString& argument)
     flushKeys();
     const Opener::Launch launch =
         opener->openApplication(url.isLocalFile() ? url.toLocalFile() : argument);
-    if (!launch.started)
+    if (!launch.started) {
         logLine(QStringLiteral("Error opening document: ") + launch.error);
-    else
-        logLine(QStringLiteral("Document opened successfully in ") +
-                (launch.applicationName.isEmpty() ? QStringLiteral("an application")
-                                                  : launch.applicationName) +
-                u'.');
+        return;
+    }
+    const bool nameShown =
+        !launch.applicationName.isEmpty() && !(fromVariable && launch.nameIsFileName);
+    logLine(QStringLiteral("Document opened successfully in ") +
+            (nameShown ? launch.applicationName : QStringLiteral("an application")) + u'.');
 }
 
 void openDocument(const QString& text)
@@ -117,7 +120,8 @@ void runOpen(const QStringList& group, const QString& lower)
         if (!QStringView(kind.label).isEmpty())
             logLine(QStringView(kind.label).toString() + quotedForLog(argument.loggable));
         if (prefix == u"{openapp ") {
-            openApplication(argument.value);
+            openApplication(argument.value,
+                            typingVariableText() || argument.value != argument.loggable);
         } else if (prefix == u"{openwebsite ") {
             const QString l = argument.value.toLower();
             const bool hasScheme = l.startsWith(u"http://") || l.startsWith(u"https://");

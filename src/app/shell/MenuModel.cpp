@@ -56,7 +56,8 @@ const QAction* actionFor(const QStyleOptionMenuItem* item, const QWidget* widget
 class DescriptionStyle : public QProxyStyle
 {
 public:
-    DescriptionStyle() : QProxyStyle(QApplication::style()->name()) {}
+    // Based on the application style, whichever it is when the menu draws.
+    DescriptionStyle() = default;
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override

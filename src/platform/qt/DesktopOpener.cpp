@@ -111,9 +111,10 @@ Opener::Launch DesktopOpener::openApplication(const QString& target)
     const QFileInfo file(target);
     if (file.isAbsolute() && file.isFile() && file.isExecutable()) {
         result.started = QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath());
-        if (result.started)
+        if (result.started) {
             result.applicationName = file.fileName();
-        else
+            result.nameIsFileName = true;
+        } else
             result.error = QStringLiteral("The application could not be started.");
         return result;
     }

@@ -12,8 +12,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+const QString programName = QStringLiteral("Zembrane");
 
 // Button texts are the program's or the user's own: no mnemonics.
 QString plain(QString text)
@@ -29,6 +32,16 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
     box.setIcon(icon);
     box.setText(message);
     box.setInformativeText(information);
+    // The text format covers the message only; the information line may hold a group name or
+    // a path that looks like markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    // The window manager shows the program's name, not the executable's. Only the native
+    // window carries it: the widget keeps no title, so a look-up of the main window by its
+    // title never finds an alert.
+    box.winId();
+    if (QWindow* window = box.windowHandle())
+        window->setTitle(programName);
 }
 
 int run(QDialog& dialog)
@@ -87,6 +100,13 @@ std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
     QPushButton* accept = box->addButton(plain(prompt.acceptLabel), QDialogButtonBox::AcceptRole);
     box->addButton(plain(prompt.cancelLabel), QDialogButtonBox::RejectRole);
     accept->setDefault(true);
+    if (prompt.requireText) {
+        const auto update = [accept](const QString& text) {
+            accept->setEnabled(!text.trimmed().isEmpty());
+        };
+        update(field->text());
+        QObject::connect(field, &QLineEdit::textChanged, accept, update);
+    }
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(box);
@@ -114,7 +134,8 @@ std::optional<QString> QtDialogs::savePath(const QString& title, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!proposedName.isEmpty())
-        dialog.selectFile(QDir(startFolder).filePath(proposedName));
+        dialog.selectFile(startFolder.isEmpty() ? proposedName
+                                                : QDir(startFolder).filePath(proposedName));
     if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

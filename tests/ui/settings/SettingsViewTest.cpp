@@ -128,14 +128,15 @@ TEST_F(SettingsViewTest, TheLoginToggleFollowsTheEntryWhenTheWindowBecomesActive
     QApplication::setActiveWindow(view.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->runOnLoginToggle()->isChecked(); }));
 
-    // ... and off again, by hiding the entry as desktops do.
-    QApplication::setActiveWindow(nullptr);
+    // ... and off again, by hiding the entry as desktops do; the pointer comes back to the
+    // window, which on X11 never becomes active.
     QFile entry(XdgAutostart::entryPath());
     ASSERT_TRUE(entry.open(QIODevice::Append));
     entry.write("Hidden=true\n");
     entry.close();
-    QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->runOnLoginToggle()->isChecked(); }));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(view.get(), &enter);
+    EXPECT_FALSE(view->runOnLoginToggle()->isChecked());
     // The login handler ran for the new state and removed the program's own entry.
     EXPECT_TRUE(log.contains("runOnLogin changed to false"));
     EXPECT_FALSE(QFile::exists(XdgAutostart::entryPath()));

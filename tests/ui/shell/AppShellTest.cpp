@@ -40,10 +40,10 @@ TEST(SceneTable, IdentifiersTitlesAndSettings)
         {"About Zembrane",    "About Zembrane",           true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  true,  true,  true},
         {"Zembrane Hint",     "Zembrane Hint",            true,  Launch::Suppressed, Resize::ContentSize,        Style::HiddenTitleBar, false, false, true,  false, false},
         {"Edit Button",       "Edit Button",              true,  Launch::Suppressed, Resize::ContentMinimumSize, Style::Standard,       true,  true,  true,  false, false},
-        {"Button Settings",   "Button settings",          false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
-        {"Arrange",           "Arrange Groups & Buttons", false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
+        {"Button Settings",   "Button settings",          true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       false, true,  false, false, true},
+        {"Arrange",           "Arrange Groups & Buttons", true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  false, false, true},
         {"Button Search",     "Button Search",            true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
-        {"Button Color",      "Button Color",             false, Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
+        {"Button Color",      "Button Color",             true,  Launch::Suppressed, Resize::ContentSize,        Style::Standard,       true,  true,  true,  false, true},
     };
     // clang-format on
     Info info;

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,11 +59,25 @@ TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Both lines are shown as written, markup and all.
+        int marked = 0;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().contains(QStringLiteral("<b>")))
+                continue;
+            ++marked;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+        EXPECT_EQ(marked, 2);
+        // The program's name for the window manager; no widget title that a look-up of the
+        // main window by title could take for it.
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->title(), QStringLiteral("Zembrane"));
+        EXPECT_TRUE(box->windowTitle().isEmpty());
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         box->buttons().constFirst()->click();
     });
-    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("details"));
+    showAlert(QStringLiteral("<b>Group</b> & co"), QStringLiteral("<b>/tmp/a</b> <i>b</i>"));
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("OK button clicked.")});
     services() = Services();
@@ -101,6 +117,40 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
     whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Cancel"))->click(); });
     EXPECT_FALSE(
         dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
+}
+
+TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
+{
+    testApp();
+    QtDialogs dialogs;
+    Dialogs::TextPrompt prompt;
+    prompt.message = QStringLiteral("Create a new group");
+    prompt.defaultText = QStringLiteral("New");
+    prompt.placeholder = QStringLiteral("Group name");
+    prompt.requireText = true;
+
+    whenShown([](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>();
+        QAbstractButton* ok = buttonNamed(d, QStringLiteral("OK"));
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("Group name"));
+        EXPECT_TRUE(ok->isEnabled());
+        field->setText(QStringLiteral(" \n\t "));
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return); // the disabled default button does nothing
+        EXPECT_TRUE(d->isVisible());
+        field->setText(QStringLiteral(" Mail "));
+        EXPECT_TRUE(ok->isEnabled());
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::nullopt);
+
+    whenShown([](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>();
+        field->setText(QStringLiteral("  Mail  "));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(QStringLiteral("  Mail  ")));
 }
 
 TEST(QtDialogs, EveryDialogBlocksTheUsersKeysWhileItIsOpen)

@@ -126,6 +126,19 @@ TEST_F(Commands, OpenArgumentsTakeVariablesWithoutLoggingThem)
     typed("{Var2=private.example}{OpenWebsite {Var2}/page}");
     EXPECT_EQ(opener.urls, (QList<QUrl>{QUrl("http://private.example/page")}));
     EXPECT_EQ(log, (QStringList{"websiteUrl: '{Var2}/page'"}));
+
+    // An executable's name is its file name, so one named by a variable is not shown; the name
+    // of a desktop entry is its own, and a name written in the text is no secret.
+    log.clear();
+    opener.launchResult = {true, "private-tool", {}, true};
+    typed("{Var3=/opt/private-tool}{OpenApp {Var3}}{OpenApp /opt/private-tool}");
+    opener.launchResult = {true, "Editor", {}, false};
+    typed("{OpenApp {Var3}}");
+    EXPECT_EQ(opener.applications,
+              (QStringList{"/opt/private-tool", "/opt/private-tool", "/opt/private-tool"}));
+    EXPECT_EQ(log, (QStringList{"Document opened successfully in an application.",
+                                "Document opened successfully in private-tool.",
+                                "Document opened successfully in Editor."}));
 }
 
 TEST_F(Commands, GroupPostsTheButtonMessage)

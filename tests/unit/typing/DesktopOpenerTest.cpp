@@ -44,11 +44,13 @@ TEST(DesktopOpener, OpensWithTheDesktopsHandlerAndLogsNoAddress)
     ASSERT_TRUE(QDir(dir.path()).mkpath("config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-    // A handler that complains about its address on standard error, then notes it.
+    // A handler that complains about its address on standard error, then notes it (renamed
+    // into place, so the note never appears half written).
     const QString marker = dir.filePath("marker");
     const QString handler = dir.filePath("handler");
     write(handler,
-          "#!/bin/sh\necho \"cannot open $1\" >&2\nprintf '%s' \"$1\" > " +
+          "#!/bin/sh\necho \"cannot open $1\" >&2\nprintf '%s' \"$1\" > \"$0.note\" && mv "
+          "\"$0.note\" " +
               QFile::encodeName(marker) + "\n",
           true);
     write(dir.filePath("data/applications/zem-handler.desktop"),
@@ -106,6 +108,7 @@ TEST(DesktopOpener, LaunchesDesktopEntriesAndExecutablesWithoutAShell)
     const Opener::Launch launched = opener.openApplication(entry);
     EXPECT_TRUE(launched.started) << launched.error.toStdString();
     EXPECT_EQ(launched.applicationName, "Marker Maker");
+    EXPECT_FALSE(launched.nameIsFileName);
     EXPECT_TRUE(appears(byEntry));
 
     // An executable, started directly: a name full of shell syntax stays a file name.
@@ -114,6 +117,7 @@ TEST(DesktopOpener, LaunchesDesktopEntriesAndExecutablesWithoutAShell)
     const Opener::Launch started = opener.openApplication(script);
     EXPECT_TRUE(started.started) << started.error.toStdString();
     EXPECT_EQ(started.applicationName, "tool; touch injected");
+    EXPECT_TRUE(started.nameIsFileName);
     EXPECT_TRUE(appears(dir.filePath("by-executable")));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("injected")));
 

@@ -1,0 +1,171 @@
+// The built program on a private X server: the group menu and the button menu driven as a user
+// drives them, with a right click and the keyboard, and the data file read back.
+#include "DesktopSession.h"
+#include "model/Info.h"
+#include "support/ReceiverProcess.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int titleBarHeight = 22;
+constexpr int cellWidth = 130;
+constexpr int cellHeight = 30;
+
+GroupData group(const QString& name, const QStringList& buttons)
+{
+    GroupData g(name);
+    for (const QString& b : buttons) {
+        ButtonData button;
+        button.name = b;
+        button.text = b.toLower();
+        g.buttons.append(button);
+    }
+    g.numButtons = buttons.size();
+    g.columns = 1;
+    g.buttonWidth = cellWidth;
+    g.buttonHeight = cellHeight;
+    return g;
+}
+
+int windowHeight(int cells)
+{
+    return titleBarHeight + 1 + cells * cellHeight + (cells - 1) * 3;
+}
+
+class MenusE2e : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "e2e";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dataHome = dir.filePath("data");
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+
+        Info info;
+        info.setGroups({group("Work", {"Hello", "Bye", "Later"}), group("Mail", {"Sign"})});
+        SettingsData settings;
+        settings.numGroups = 2;
+        settings.checkForUpdates = false;
+        info.setSettings(settings);
+        ASSERT_TRUE(info.saveData(info.dataFileURL()));
+        dataFile = info.dataFileURL();
+
+        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
+        ASSERT_TRUE(session->startWindowManager());
+        ASSERT_TRUE(receiver.start());
+        ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
+        ASSERT_TRUE(receiver.focus());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && session)
+            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
+    }
+
+    QRect frame() { return session->geometry(session->mainWindow()); }
+    // A point in grid cell `index` (0 is the header) of the one-column grid, `x` from its left.
+    QPoint inCell(int index, int x)
+    {
+        return frame().topLeft() +
+               QPoint(x, titleBarHeight + 1 + index * (cellHeight + 3) + cellHeight / 2);
+    }
+    void keys(const QStringList& names)
+    {
+        for (const QString& k : names)
+            session->xdotool({"key", "--delay", "80", k});
+    }
+    // What the next start reads.
+    QList<GroupData> savedGroups()
+    {
+        Info saved;
+        EXPECT_TRUE(saved.loadData(dataFile));
+        return saved.groups();
+    }
+    QStringList names(const GroupData& g)
+    {
+        QStringList out;
+        for (const ButtonData& b : g.buttons)
+            out.append(b.name);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString dataHome;
+    QString dataFile;
+    std::unique_ptr<DesktopSession> session;
+    ReceiverProcess receiver;
+};
+
+TEST_F(MenusE2e, CopyToAnotherGroupReachesTheDataFileAtQuit)
+{
+    ASSERT_EQ(frame().height(), windowHeight(4));
+    session->clickAt(inCell(1, cellWidth / 2), 3);
+    // New button, Edit button, Delete button, Move to group, Copy to group; then its second
+    // group.
+    QThread::msleep(300);
+    keys({"Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return"});
+
+    // Mail now holds Sign and the copy: the switcher's right click shows it with three cells.
+    QThread::msleep(300);
+    session->clickAt(inCell(0, cellWidth - 6), 3);
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return frame().height() == windowHeight(3); }));
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+
+    session->programOutput(); // quits; the save at quit writes the copy
+    const QList<GroupData> groups = savedGroups();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(names(groups.at(0)), (QStringList{"Hello", "Bye", "Later"}));
+    EXPECT_EQ(names(groups.at(1)), (QStringList{"Sign", "Hello"}));
+    EXPECT_EQ(groups.at(1).buttons.at(1).text, QStringLiteral("hello"));
+}
+
+TEST_F(MenusE2e, NewGroupThroughTheAlertIsShownAndSaved)
+{
+    session->clickAt(inCell(0, 12), 3);
+    QThread::msleep(300);
+    keys({"Down", "Return"});
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        return !session->xdotool({"search", "--onlyvisible", "--name", "^Create a new group$"})
+                    .isEmpty();
+    })) << session->programOutput().toStdString();
+    const unsigned long alert =
+        session->xdotool({"search", "--onlyvisible", "--name", "^Create a new group$"})
+            .section('\n', 0, 0)
+            .toULong();
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return session->focusedWindow() == alert; }));
+    keys({"ctrl+a"});
+    session->xdotool({"type", "--delay", "40", "Projects"});
+    keys({"Return"});
+
+    // The new group is shown: a header and its one button "New", in the default size 120 x 25.
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return frame().width() == 120; }));
+    EXPECT_EQ(frame().height(), titleBarHeight + 1 + 2 * 25 + 3);
+    // The alert handed the keyboard back.
+    EXPECT_TRUE(
+        DesktopSession::waitFor([&] { return session->focusedWindow() == receiver.window(); }));
+    // Saved at once, before any quit.
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return savedGroups().size() == 3; }));
+    const QList<GroupData> groups = savedGroups();
+    EXPECT_EQ(groups.at(2).name, QStringLiteral("Projects"));
+    EXPECT_EQ(names(groups.at(2)), QStringList{"New"});
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include "mainwindow/GroupMenu.h"
+
+#include "MenusFixture.h"
+#include "app/shell/Scenes.h"
+#include "mainwindow/HeaderCell.h"
+#include "model/WatchLists.h"
+
+#include <QDir>
+
+namespace {
+
+// The groups of the data file as the next start reads them.
+QList<GroupData> savedGroups(Info& info)
+{
+    Info reader;
+    EXPECT_TRUE(reader.loadData(info.dataFileURL()));
+    return reader.groups();
+}
+
+} // namespace
+
+TEST_F(MenusFixture, NewGroupTrimsTheNameAppendsShowsAndSaves)
+{
+    GroupData a = makeGroup("A", 2);
+    a.editRect = {5, 6, 300, 200};
+    setGroups({a, makeGroup("B", 1)});
+    MainView& v = open();
+    dialogs.textAnswers = {QStringLiteral("  Mail  ")};
+    choose(GroupMenu(v, *info).model(), {"New group"});
+
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    const Dialogs::TextPrompt& p = dialogs.prompts[0];
+    EXPECT_EQ(p.message, QStringLiteral("Create a new group"));
+    EXPECT_EQ(p.information, QStringLiteral("Please enter a name for the new group."));
+    EXPECT_EQ(p.defaultText, QStringLiteral("New"));
+    EXPECT_EQ(p.placeholder, QStringLiteral("Group name"));
+    EXPECT_TRUE(p.requireText);
+
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B", "Mail"}));
+    const GroupData& added = info->groups().at(2);
+    ASSERT_EQ(added.buttons.size(), 1);
+    EXPECT_EQ(added.buttons[0].name, QStringLiteral("New"));
+    EXPECT_EQ(added.buttons[0].hint, QStringLiteral("Right click to edit"));
+    EXPECT_EQ(added.buttons[0].textColor, 16);
+    EXPECT_EQ(added.buttons[0].backColor, 15);
+    // It takes the shown group's frame, just stored from the window, and its editor frame.
+    EXPECT_EQ(added.winRect, v.storedFrame());
+    EXPECT_EQ(info->groups().at(0).winRect, v.storedFrame());
+    EXPECT_EQ(added.editRect, a.editRect);
+    EXPECT_EQ(v.groupNum(), 2);
+    EXPECT_EQ(v.numGroup(), 3);
+    EXPECT_EQ(v.headerCell()->groupName(), QStringLiteral("Mail"));
+    EXPECT_EQ(savedGroups(*info).size(), 3);
+
+    // A second group of the same name is allowed.
+    dialogs.textAnswers = {QStringLiteral("Mail")};
+    choose(GroupMenu(v, *info).model(), {"New group"});
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B", "Mail", "Mail"}));
+    EXPECT_EQ(v.groupNum(), 3);
+}
+
+TEST_F(MenusFixture, RenameTrimsBlanksAndLineBreaksAndCancelChangesNothing)
+{
+    setGroups({makeGroup("A", 1), makeGroup("B", 1)}, 1);
+    MainView& v = open();
+
+    dialogs.textAnswers = {std::nullopt, QStringLiteral(" \n "), QStringLiteral(" Work\n")};
+    choose(GroupMenu(v, *info).model(), {"Rename group"});
+    EXPECT_EQ(dialogs.prompts.at(0).defaultText, QStringLiteral("B"));
+    EXPECT_EQ(dialogs.prompts.at(0).message, QStringLiteral("Rename a group"));
+    EXPECT_EQ(dialogs.prompts.at(0).information,
+              QStringLiteral("Please enter a new name for the group."));
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B"}));
+    EXPECT_FALSE(dataFileSaved());
+    // A blank name is no name (the real alert keeps OK disabled for it).
+    choose(GroupMenu(v, *info).model(), {"Rename group"});
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B"}));
+    EXPECT_FALSE(dataFileSaved());
+
+    choose(GroupMenu(v, *info).model(), {"Rename group"});
+    EXPECT_EQ(groupNames(), (QStringList{"A", "Work"}));
+    EXPECT_EQ(v.groupNum(), 1);
+    EXPECT_EQ(v.headerCell()->groupName(), QStringLiteral("Work"));
+    EXPECT_EQ(savedGroups(*info).at(1).name, QStringLiteral("Work"));
+}
+
+TEST_F(MenusFixture, DeleteGroupAsksThenShowsTheFirstGroupRebuildsAndSaves)
+{
+    GroupData b = makeGroup("B", 1);
+    b.buttons[0].shortKey = 0x40000 | 3;
+    GroupData c = makeGroup("C", 1);
+    c.buttons[0].shortKey = 0x40000 | 5;
+    setGroups({makeGroup("A", 2), b, c}, 1);
+    MainView& v = open();
+    info->updateWatchLists();
+    bool rebuilt = false;
+    QObject::connect(info.get(), &Info::watchListsRebuilt, [&rebuilt] { rebuilt = true; });
+
+    dialogs.confirmAnswers = {false, true};
+    choose(GroupMenu(v, *info).model(), {"Delete group"});
+    EXPECT_EQ(dialogs.asked.at(0).message,
+              QStringLiteral("Are you sure you want to delete the B group?"));
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B", "C"}));
+    EXPECT_FALSE(dataFileSaved());
+
+    choose(GroupMenu(v, *info).model(), {"Delete group"});
+    EXPECT_EQ(groupNames(), (QStringList{"A", "C"}));
+    EXPECT_EQ(v.groupNum(), 0);
+    EXPECT_EQ(v.numGroup(), 2);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(savedGroups(*info).size(), 2);
+}
+
+TEST_F(MenusFixture, StaleGroupConfirmationDeletesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(MainView&, Info&)> meanwhile;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"another group shown",
+         [](MainView& v, Info&) { v.selectGroup(2, false); },
+         {"A", "B", "C"}},
+        {"groups restored",
+         [](MainView&, Info& i) {
+             i.setGroups({makeGroup("A", 1), makeGroup("X", 1)});
+         },
+         {"A", "X"}},
+        {"groups reordered",
+         [](MainView&, Info& i) {
+             i.updateGroups([](QList<GroupData>& g) { g.move(0, 2); }, Info::GroupsChange::Reshape);
+         },
+         {"B", "C", "A"}},
+    };
+    for (const Case& c : cases) {
+        setGroups({makeGroup("A", 1), makeGroup("B", 1), makeGroup("C", 1)}, 1);
+        MainView& v = open();
+        dialogs.confirmAnswers = {true};
+        dialogs.whileConfirming = [&] { c.meanwhile(v, *info); };
+        choose(GroupMenu(v, *info).model(), {"Delete group"});
+        EXPECT_EQ(groupNames(), c.after) << c.what;
+        EXPECT_FALSE(dataFileSaved()) << c.what;
+    }
+}
+
+TEST_F(MenusFixture, ExportThenImportRoundTripsThroughThePanels)
+{
+    GroupData mail = makeGroup("Mail/Work", 2, 3, 90, 30, 15);
+    mail.buttons[1].shortKey = 0x40000 | 7;
+    mail.buttons[1].shortText = QStringLiteral("mw");
+    mail.winRect = {10, 20, 300, 100};
+    setGroups({makeGroup("A", 1), mail}, 1);
+    MainView& v = open();
+    const QString file = dir.filePath("exported.group");
+
+    dialogs.pathAnswers = {std::nullopt, file};
+    choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+    EXPECT_TRUE(log.contains(QStringLiteral("Panel cancelled.")));
+    EXPECT_FALSE(QFile::exists(file));
+    choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+    ASSERT_GE(dialogs.asked.size(), 3);
+    // Only the proposed file name loses the '/'; the group keeps its name.
+    EXPECT_EQ(dialogs.asked.at(0).kind, QStringLiteral("savePath"));
+    EXPECT_EQ(dialogs.asked.at(0).message, QStringLiteral("Select export location"));
+    EXPECT_EQ(dialogs.asked.at(0).information, QStringLiteral("Mail_Work.group"));
+    EXPECT_EQ(dialogs.asked.at(2).message, QStringLiteral("Export complete"));
+    EXPECT_EQ(dialogs.asked.at(2).information,
+              QStringLiteral("Mail/Work group exported to ") +
+                  QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+    EXPECT_EQ(info->groups().at(1).name, QStringLiteral("Mail/Work"));
+    EXPECT_FALSE(dataFileSaved());
+
+    const GroupData exported = info->groups().at(1);
+    v.selectGroup(0, false);
+    dialogs.pathAnswers = {file};
+    choose(GroupMenu(v, *info).model(), {"Share", "Import group"});
+    EXPECT_EQ(dialogs.asked.last().message, QStringLiteral("Select import file"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Selected file: ") + file));
+    ASSERT_EQ(info->groups().size(), 3);
+    GroupData imported = info->groups().at(2);
+    EXPECT_EQ(imported.buttons, exported.buttons);
+    EXPECT_EQ(imported.name, exported.name);
+    EXPECT_EQ(imported.columns, 3);
+    EXPECT_EQ(v.groupNum(), 2);
+    EXPECT_EQ(v.numGroup(), 3);
+    // Its key combination fires at once: the trigger lists were rebuilt.
+    EXPECT_TRUE(std::any_of(watchKeys.begin(), watchKeys.end(), [](const WatchKey& k) {
+        return k.group == 2 && k.button == 1 && k.watchKey == (0x40000 | 7);
+    }));
+    EXPECT_EQ(savedGroups(*info).size(), 3);
+}
+
+TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)
+{
+    setGroups({makeGroup("A", 1), makeGroup("B", 1)}, 1);
+    MainView& v = open();
+    const QString garbage = dir.filePath("garbage.group");
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a group file at all, only some words on one line\n");
+    f.close();
+    const QString missing = dir.filePath("missing.group");
+
+    for (const QString& path : {garbage, missing}) {
+        dialogs.asked.clear();
+        dialogs.pathAnswers = {path};
+        choose(GroupMenu(v, *info).model(), {"Share", "Import group"});
+        ASSERT_EQ(dialogs.asked.size(), 2) << path.toStdString();
+        EXPECT_EQ(dialogs.asked.at(1).kind, QStringLiteral("alert"));
+        EXPECT_EQ(dialogs.asked.at(1).message,
+                  QStringLiteral("An error occured while importing the group."));
+        EXPECT_EQ(groupNames(), (QStringList{"A", "B"}));
+        EXPECT_EQ(v.groupNum(), 1);
+        EXPECT_EQ(v.numGroup(), 2);
+        EXPECT_FALSE(dataFileSaved());
+    }
+}
+
+TEST_F(MenusFixture, ArrangeStoresTheShownGroupAndOpensItsWindowByIdentifier)
+{
+    setGroups({makeGroup("A", 1), makeGroup("B", 1)}, 1);
+    MainView& v = open();
+    Scenes::clear();
+    // No arrange window yet: only the store field changes.
+    choose(GroupMenu(v, *info).model(), {"Arrange"});
+    EXPECT_EQ(info->arrangeGroup(), 1);
+    EXPECT_FALSE(info->disableMain());
+
+    Scene arrange;
+    arrange.identifier = QStringLiteral("Arrange");
+    arrange.title = QStringLiteral("Arrange Groups & Buttons");
+    arrange.factory = [] { return new QWidget; };
+    Scenes::registerScene(arrange);
+    choose(GroupMenu(v, *info).model(), {"Arrange"});
+    QWidget* window = Scenes::window(QStringLiteral("Arrange"));
+    ASSERT_NE(window, nullptr);
+    delete window;
+    Scenes::clear();
+}

@@ -1,0 +1,133 @@
+#include "MenusFixture.h"
+#include "mainwindow/ButtonCell.h"
+#include "mainwindow/ButtonMenu.h"
+#include "mainwindow/GroupMenu.h"
+#include "mainwindow/HeaderCell.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const QString odd = QStringLiteral("R&D <b>x</b>");
+
+} // namespace
+
+TEST_F(MenusFixture, GroupMenuEntriesWithOneAndTwoGroups)
+{
+    struct Case
+    {
+        QList<GroupData> groups;
+        bool deleteEnabled;
+    };
+    const Case cases[] = {
+        {{makeGroup(odd, 1)}, false},
+        {{makeGroup(odd, 1), makeGroup("B", 1)}, true},
+    };
+    for (const Case& c : cases) {
+        setGroups(c.groups);
+        MainView& v = open(false);
+        const QString off = c.deleteEnabled ? QString() : QStringLiteral(" | off");
+        EXPECT_EQ(describe(GroupMenu(v, *info).model().entries()),
+                  (QStringList{
+                      "New group | Create a new group",
+                      "Rename group | Rename the 'R&D <b>x</b>' group",
+                      "Delete group | Delete the 'R&D <b>x</b>' group" + off,
+                      "-",
+                      "Share | Import or export group",
+                      "  Export group | Export 'R&D <b>x</b>' group to file",
+                      "  Import group | Import group from file",
+                      "Arrange | Arrange groups & buttons",
+                      "-",
+                      "Cancel | Close group menu",
+                  }));
+    }
+}
+
+TEST_F(MenusFixture, ButtonMenuEntriesWithOneAndTwoButtons)
+{
+    for (int buttons : {1, 2}) {
+        GroupData shown = makeGroup("Mail", buttons);
+        shown.buttons[0].name = odd;
+        setGroups({makeGroup("A", 1), shown, makeGroup("C & D", 1)}, 1);
+        info->updateSettings([](SettingsData& s) {
+            s.favTextColors = {2, 0};
+            s.favBackColors = {7, 14};
+        });
+        MainView& v = open(false);
+        const QString off = buttons >= 2 ? QString() : QStringLiteral(" | off");
+        EXPECT_EQ(describe(ButtonMenu(v, *info, 0).model().entries()),
+                  (QStringList{
+                      "New button | Create a new button",
+                      "Edit button | Edit the 'R&D <b>x</b>' button",
+                      "Delete button | Delete the 'R&D <b>x</b>' button" + off,
+                      "-",
+                      "Move to group | Move the 'R&D <b>x</b>' button" + off,
+                      "  A | ",
+                      "  Mail |  | off",
+                      "  C & D | ",
+                      "Copy to group | Copy the 'R&D <b>x</b>' button",
+                      "  A | ",
+                      "  Mail | ",
+                      "  C & D | ",
+                      "-",
+                      "Button size & columns | Change button size and columns",
+                      "Button color | Change text and button color",
+                      "  Yellow on Blue | Favorite color #1",
+                      "  Red on White | Favorite color #2",
+                      "  -",
+                      "  Color editor | Open button color editor",
+                      "-",
+                      "Cancel | Close button menu",
+                  }))
+            << buttons << " buttons";
+    }
+}
+
+TEST_F(MenusFixture, BadFavouritePairsAreLeftOutAndUnequalListsEndAtTheShorter)
+{
+    setGroups({makeGroup("A", 1)});
+    info->updateSettings([](SettingsData& s) {
+        s.favTextColors = {2, 99, 3, -1, 4};
+        s.favBackColors = {7, 1, 17, 5};
+    });
+    MainView& v = open(false);
+    const MenuModel model = ButtonMenu(v, *info, 0).model();
+    EXPECT_EQ(describe(model.find("Button color")->submenu),
+              (QStringList{"Yellow on Blue | Favorite color #1", "-",
+                           "Color editor | Open button color editor"}));
+    info->updateSettings([](SettingsData& s) { s.favTextColors.clear(); });
+    EXPECT_EQ(describe(ButtonMenu(v, *info, 0).model().find("Button color")->submenu),
+              (QStringList{"-", "Color editor | Open button color editor"}));
+}
+
+TEST_F(MenusFixture, RightClicksOpenTheMenusOnlyWhileTheMainWindowIsFree)
+{
+    setGroups({makeGroup("A", 2)});
+    MainView& v = open();
+    // A right click on the group name goes through the header's context-menu request.
+    QContextMenuEvent onName(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             v.headerCell()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(v.headerCell(), &onName);
+    auto* groupMenu = v.findChild<QMenu*>();
+    ASSERT_NE(groupMenu, nullptr);
+    EXPECT_TRUE(groupMenu->isVisible());
+    EXPECT_EQ(groupMenu->actions().value(0)->text(), QStringLiteral("New group"));
+    groupMenu->close();
+
+    // A right click on a cell goes through its context-menu request.
+    ButtonCell* cell = v.buttonCell(1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
+                            cell->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(cell, &event);
+    auto* buttonMenu = v.findChild<QMenu*>();
+    ASSERT_NE(buttonMenu, nullptr);
+    EXPECT_TRUE(buttonMenu->isVisible());
+    EXPECT_EQ(buttonMenu->actions().value(1)->text(), QStringLiteral("Edit button"));
+    EXPECT_EQ(buttonMenu->actions().value(1)->toolTip(), QStringLiteral("Edit the 'A1' button"));
+    buttonMenu->close();
+
+    info->setDisableMain(true);
+    EXPECT_EQ(v.showGroupContextMenu(QPoint()), nullptr);
+    EXPECT_EQ(v.showButtonContextMenu(0, QPoint()), nullptr);
+}
