@@ -1,7 +1,6 @@
 // The built program on a private X server: the arrange window opened from the group menu, a
 // button dragged with the mouse onto another group's row, and the data file read back at quit.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "DesktopTest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -43,47 +42,13 @@ GroupData group(const QString& name, const QList<ButtonData>& buttons)
     return g;
 }
 
-class ArrangeE2e : public ::testing::Test
+class ArrangeE2e : public DesktopTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && session)
-            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
-    }
-
     void writeData(const QList<GroupData>& groups, int shownGroup)
     {
-        Info info;
-        info.setGroups(groups);
-        SettingsData settings;
-        settings.numGroups = groups.size();
-        settings.groupNum = shownGroup;
-        settings.showOnStart = true;
-        settings.checkForUpdates = false;
-        info.setSettings(settings);
-        ASSERT_TRUE(info.saveData(info.dataFileURL()));
-        dataFile = info.dataFileURL();
+        dataFile = dataFilePath();
+        ASSERT_TRUE(writeDataFile(dataFile, groups, shownGroup));
     }
 
     QRect frame() { return session->geometry(session->mainWindow()); }
@@ -130,10 +95,7 @@ protected:
                xdotool.exitCode() == 0;
     }
 
-    QTemporaryDir dir;
-    QString dataHome;
     QString dataFile;
-    std::unique_ptr<DesktopSession> session;
 };
 
 TEST_F(ArrangeE2e, ButtonDroppedOnAnotherGroupIsCopiedIntoTheDataFile)
