@@ -9,14 +9,8 @@
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
-#include "platform/qt/EventLoopSleeper.h"
-#include "platform/x11/OwnEventRecord.h"
-#include "platform/x11/XKeyPoster.h"
-#include "platform/x11/XKeyWatch.h"
-#include "platform/x11/XKeyboardLayout.h"
-#include "support/ReceiverProcess.h"
 #include "support/WaitFor.h"
-#include "typing/KeyTables.h"
+#include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>
@@ -66,7 +60,7 @@ void PrintTo(const Layout& layout, std::ostream* out)
     *out << layout.name;
 }
 
-class EditorX11 : public testing::TestWithParam<Layout>
+class EditorX11 : public testing::TestWithParam<Layout>, protected X11KeyRoad
 {
 protected:
     void SetUp() override
@@ -76,15 +70,7 @@ protected:
         const std::string display = std::getenv("DISPLAY");
         ASSERT_EQ(std::system(("setxkbmap -display " + display + " " + GetParam().name).c_str()),
                   0);
-        OwnEventRecord::instance().clear();
-        ASSERT_TRUE(receiver.start());
-        receiver.pump = [] { QCoreApplication::processEvents(); };
-        ASSERT_TRUE(poster.isAvailable());
-        services().keyPoster = &poster;
-        services().keyboardLayout = &layout;
-        services().keyWatch = &watch;
-        services().sleeper = &sleeper;
-        buildKeyboardLayoutTable();
+        ASSERT_NO_FATAL_FAILURE(startKeyRoad());
 
         GroupData mail(QStringLiteral("Mail"));
         ButtonData greeting;
@@ -138,11 +124,6 @@ protected:
         return view;
     }
 
-    ReceiverProcess receiver;
-    XKeyPoster poster;
-    XKeyboardLayout layout;
-    XKeyWatch watch;
-    EventLoopSleeper sleeper;
     Info info;
     TriggerMatcher matcher{&info};
     QObject context;
