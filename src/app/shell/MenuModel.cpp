@@ -99,8 +99,12 @@ public:
                               .size(Qt::TextSingleLine | Qt::TextShowMnemonic,
                                     item->text.section(QLatin1Char('\t'), 0, 0))
                               .width();
+        // The eliding measures glyphs a little wider than their advance at fractional sizes:
+        // one character more keeps a line that fits from losing its end.
+        const QFontMetrics smallMetrics(small);
         const int line =
-            qMin(QFontMetrics(small).horizontalAdvance(description), longestLine(item->font));
+            qMin(smallMetrics.horizontalAdvance(description) + smallMetrics.averageCharWidth(),
+                 longestLine(item->font));
         s.setWidth(qMax(s.width(), textLeft(item) + qMax(title, line) + textRightMargin + 1));
         s.rheight() += QFontMetrics(small).height();
         return s;
@@ -281,5 +285,6 @@ bool menuDescriptionCut(const QMenu* menu, const QAction* action)
     const QString description = menuDescription(action);
     // The entries of these menus show no icons.
     const int room = lineRoom(menu->actionGeometry(const_cast<QAction*>(action)).width(), 0);
-    return QFontMetrics(descriptionFont(menu->font())).horizontalAdvance(description) > room;
+    return QFontMetrics(descriptionFont(menu->font()))
+               .elidedText(description, Qt::ElideRight, room) != description;
 }
