@@ -1,5 +1,6 @@
 #include "app/MenuBarItem.h"
 
+#include "app/AppQuit.h"
 #include "app/SceneTable.h"
 #include "app/shell/WindowHelpers.h"
 
@@ -55,7 +56,8 @@ MenuBarItem::MenuBarItem(QObject* parent)
     m_menu->addAction(QStringLiteral("About Zembrane"), command(Qt::Key_A), this,
                       [] { openWindow(SceneId::about); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quit"), command(Qt::Key_Q), qApp, &QCoreApplication::quit);
+    m_menu->addAction(QStringLiteral("Quit"), command(Qt::Key_Q), this,
+                      [] { AppQuit::request(Quitting::Cause::user); });
 
     m_icon->setIcon(QIcon::fromTheme(QStringLiteral("input-keyboard"), drawnKeyboard()));
     m_icon->setToolTip(QStringLiteral("Zembrane App"));

@@ -1,6 +1,7 @@
 #include "app/PlatformServices.h"
 
 #include "app/AppDelegate.h"
+#include "app/QuitAwareDialogs.h"
 #include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
 #include "platform/desktop/DBusNotificationPermission.h"
@@ -21,7 +22,8 @@
 
 struct PlatformServices::Owned
 {
-    QtDialogs dialogs;
+    QtDialogs shownDialogs;
+    QuitAwareDialogs dialogs{shownDialogs};
     DBusNotifier notifier;
     XActiveWindowWatch activeWindowWatch;
     XKeyboardLayout keyboardLayout;

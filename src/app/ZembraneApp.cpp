@@ -1,10 +1,12 @@
 #include "app/ZembraneApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppQuit.h"
 #include "app/MenuBarItem.h"
 #include "app/PlatformServices.h"
 #include "app/QuitOnSignal.h"
 #include "app/SceneTable.h"
+#include "app/SingleCopy.h"
 #include "app/shell/NoFocusRingStyle.h"
 #include "app/shell/Scenes.h"
 #include "app/shell/WindowHelpers.h"
@@ -18,6 +20,7 @@
 #include "typing/Variables.h"
 
 #include <QApplication>
+#include <optional>
 
 bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
 {
@@ -33,13 +36,30 @@ void ZembraneApp::saveIfChanged(Info& info)
 
 int ZembraneApp::main(int argc, char** argv)
 {
+    // Before anything else: a logout during start-up quits as well.
+    QuitOnSignal::installHandlers();
     // Qt's X11 platform, also under XWayland: the program works with X11 windows and keys.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     NoFocusRingStyle::install();
-    QuitOnSignal quitOnSignal;
+    QuitOnSignal quitOnSignal([] { AppQuit::request(Quitting::Cause::signal); });
+
+    // A second start shows the running copy's main window and ends, before it reads anything.
+    SingleCopy singleCopy;
+    if (Quitting::requested() || !singleCopy.claim())
+        return 0;
+    bool launched = false;
+    bool showWhenLaunched = false;
+    QObject::connect(&singleCopy, &SingleCopy::showRequested, [&] {
+        if (Quitting::requested())
+            return; // on its way out: no window opens any more
+        if (launched)
+            openWindow(SceneId::main);
+        else
+            showWhenLaunched = true;
+    });
 
     AppDelegate delegate;
     PlatformServices platform(delegate);
@@ -53,29 +73,37 @@ int ZembraneApp::main(int argc, char** argv)
 
     const QString dataFile = sharedInfo->dataFileURL();
     sharedInfo->loadData(dataFile);
-    loadFuncList();
-    buildKeyboardLayoutTable();
-    sharedInfo->updateWatchLists();
 
-    registerSceneTable(*sharedInfo);
-    // A variable's input dialog is shown only while the main window exists, which comes forward.
-    setVariableInputWindowCheck([] {
-        QWidget* main = findWindow(QStringLiteral("Zembrane"));
-        if (!main)
-            return false;
-        main->raise();
-        return true;
-    });
-    MenuBarItem menuBarItem;
-    const bool haveStatusArea = menuBarItem.show();
-    if (!haveStatusArea)
-        logLine(QStringLiteral("No status area on this desktop: the main window opens at launch"));
-    if (opensMainWindowAtLaunch(*sharedInfo, haveStatusArea))
-        openWindow(SceneId::main);
-    delegate.applicationDidFinishLaunching();
+    // A quit asked for during the load (its alerts included) skips the rest of the start-up.
+    std::optional<MenuBarItem> menuBarItem;
+    if (!Quitting::requested()) {
+        loadFuncList();
+        buildKeyboardLayoutTable();
+        sharedInfo->updateWatchLists();
 
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { saveIfChanged(*sharedInfo); });
-    const int rc = app.exec();
+        registerSceneTable(*sharedInfo);
+        // A variable's input dialog is shown only while the main window exists, which comes
+        // forward.
+        setVariableInputWindowCheck([] {
+            QWidget* main = findWindow(QStringLiteral("Zembrane"));
+            if (!main)
+                return false;
+            main->raise();
+            return true;
+        });
+        menuBarItem.emplace();
+        const bool haveStatusArea = menuBarItem->show();
+        if (!haveStatusArea)
+            logLine(
+                QStringLiteral("No status area on this desktop: the main window opens at launch"));
+        if (opensMainWindowAtLaunch(*sharedInfo, haveStatusArea) || showWhenLaunched)
+            openWindow(SceneId::main);
+        delegate.applicationDidFinishLaunching();
+        launched = true;
+    }
+
+    const int rc = Quitting::requested() ? 0 : app.exec();
+    AppQuit::finish(*sharedInfo);
     Scenes::clear();
     return rc;
 }

@@ -82,7 +82,8 @@ std::optional<QRect> EditView::storedFrame() const
     // alone: the window stays centred at its own size.
     if (!frameOnSomeScreen(frame, screenGeometries()))
         return std::nullopt;
-    return frame;
+    // A title bar above the screen's top could not be reached to move or close the window.
+    return keepTopOnScreen(frame, availableScreenGeometries());
 }
 
 void EditView::applyStoredFrame()

@@ -19,10 +19,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString windowTitleText = QStringLiteral("Button Search");
+
+// The group and button columns fit their texts within these bounds; the text column takes the
+// rest of the width.
+constexpr int minColumnWidth = 50;
+constexpr int maxColumnWidth = 200;
+const QColor selectedRowColor(0, 0, 255, 77); // blue at 30 %
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -84,14 +91,14 @@ SearchView::SearchView(Info& info, QWidget* parent) : QWidget(parent), m_info(in
     bold.setBold(true);
     m_list->header()->setFont(bold);
     m_list->header()->setSectionsMovable(false);
-    m_list->header()->setMinimumSectionSize(50);
+    m_list->header()->setMinimumSectionSize(minColumnWidth);
     m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 110);
-    m_list->setColumnWidth(1, 110);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
     m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selected hit is this window's own state, drawn by fillList(): a press-and-drag over
+    // the rows must not show a row as selected that "Show" would not use.
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -262,16 +269,22 @@ void SearchView::fillList()
             QStringList{oneLine(group.name), oneLine(button.name), oneLine(button.text)}));
     }
     m_list->addTopLevelItems(items);
+    for (int column : {0, 1}) {
+        m_list->resizeColumnToContents(column);
+        m_list->setColumnWidth(
+            column, std::clamp(m_list->columnWidth(column), minColumnWidth, maxColumnWidth));
+    }
     m_count->setText(QStringLiteral("Results: %1").arg(m_results.size()));
 }
 
 void SearchView::refreshControls()
 {
-    QTreeWidgetItem* selected =
-        m_selectedIndex >= 0 ? m_list->topLevelItem(m_selectedIndex) : nullptr;
-    m_list->setCurrentItem(selected);
-    if (!selected)
-        m_list->clearSelection();
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_list->topLevelItem(row);
+        const QBrush background = row == m_selectedIndex ? QBrush(selectedRowColor) : QBrush();
+        for (int column = 0; column < m_list->columnCount(); ++column)
+            item->setBackground(column, background);
+    }
     m_show->setEnabled(m_selectedIndex != -1 && !m_isBlinking);
 }
 

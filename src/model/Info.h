@@ -69,6 +69,8 @@ public:
     // True when groups or settings were written since they were last saved to, or loaded from,
     // the data file itself. Start-up asks it at quit and saves when it is set.
     bool isDirty() const { return m_dirty; }
+    // How many saves failed so far (the quit tries a failing save only once).
+    quint64 failedSaves() const { return m_failedSaves; }
 
     // Operations. None lets an error escape: each reports its own failures and returns whether
     // it succeeded.
@@ -113,6 +115,7 @@ private:
     int m_arrangeGroup = 0;
     bool m_dirty = false;
     quint64 m_groupsGeneration = 0;
+    quint64 m_failedSaves = 0;
     // A data file that could not be read nor moved aside: no save may replace it.
     QString m_protectedPath;
 };

@@ -83,7 +83,8 @@ QString Info::dataFileURL()
 
 bool Info::saveData(const QString& path)
 {
-    const auto fail = [](const QString& description) {
+    const auto fail = [this](const QString& description) {
+        ++m_failedSaves;
         logLine(QStringLiteral("Error saving data: ") + description);
         showAlert(QStringLiteral("An error occured while saving the button data."), description);
         return false;

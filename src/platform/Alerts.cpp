@@ -1,6 +1,7 @@
 #include "platform/Alerts.h"
 
 #include "platform/Log.h"
+#include "platform/Quitting.h"
 #include "platform/Services.h"
 
 void showAlert(const QString& message, const QString& information)
@@ -10,5 +11,6 @@ void showAlert(const QString& message, const QString& information)
         return;
     }
     services().dialogs->alert(message, information);
-    logLine(QStringLiteral("OK button clicked."));
+    if (!Quitting::bySignal())
+        logLine(QStringLiteral("OK button clicked."));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct SliderSpec
+struct SliderSetup
 {
     const char* label;
     const char* key;
@@ -29,7 +29,7 @@ struct SliderSpec
 };
 
 // Indexed by ButtonView::Value.
-const SliderSpec specs[] = {
+const SliderSetup setups[] = {
     {"Button width:", "width", 80, 300, 10, 100},
     {"Button height:", "height", 20, 40, 1, 25},
     {"Button font:", "fontSize", 7, 24, 1, 13},
@@ -42,10 +42,10 @@ const ButtonView::Value shownOrder[] = {ButtonView::Width, ButtonView::Height, B
 
 // The slider moves in steps: position k stands for minimum + k * step. A value off that grid
 // shows at the nearest position and stays as it is until the slider is moved.
-int positionFor(const SliderSpec& spec, double value)
+int positionFor(const SliderSetup& setup, double value)
 {
-    const double k = std::round((value - spec.minimum) / spec.step);
-    const double last = (spec.maximum - spec.minimum) / spec.step;
+    const double k = std::round((value - setup.minimum) / setup.step);
+    const double last = (setup.maximum - setup.minimum) / setup.step;
     return int(std::clamp(k, 0.0, last));
 }
 
@@ -58,9 +58,9 @@ qint64 wholeNumber(double v)
     return static_cast<qint64>(std::clamp(v, -9.2e18, 9.2e18));
 }
 
-double valueAt(const SliderSpec& spec, int position)
+double valueAt(const SliderSetup& setup, int position)
 {
-    return spec.minimum + double(position) * spec.step;
+    return setup.minimum + double(position) * setup.step;
 }
 
 } // namespace
@@ -78,14 +78,14 @@ ButtonView::ButtonView(Info& info, QWidget* parent) : QWidget(parent), m_info(in
     auto* grid = new QGridLayout;
     for (int r = 0; r < 4; ++r) {
         const Value which = shownOrder[r];
-        const SliderSpec& spec = specs[which];
+        const SliderSetup& setup = setups[which];
         Row& row = m_rows[which];
-        row.value = spec.initial;
-        auto* label = new QLabel(QString::fromLatin1(spec.label), this);
+        row.value = setup.initial;
+        auto* label = new QLabel(QString::fromLatin1(setup.label), this);
         label->setTextFormat(Qt::PlainText);
         row.slider = new QSlider(Qt::Horizontal, this);
         row.slider->setFocusPolicy(Qt::NoFocus);
-        row.slider->setRange(0, (spec.maximum - spec.minimum) / spec.step);
+        row.slider->setRange(0, (setup.maximum - setup.minimum) / setup.step);
         row.slider->setPageStep(1);
         row.label = new QLabel(this);
         row.label->setTextFormat(Qt::PlainText);
@@ -97,7 +97,7 @@ ButtonView::ButtonView(Info& info, QWidget* parent) : QWidget(parent), m_info(in
         connect(row.slider, &QSlider::valueChanged, this, [this, which](int position) {
             if (m_rows[which].slider->signalsBlocked())
                 return;
-            setValue(which, valueAt(specs[which], position));
+            setValue(which, valueAt(setups[which], position));
         });
     }
     form->addLayout(grid);
@@ -129,7 +129,7 @@ void ButtonView::showValue(Value which)
 {
     Row& row = m_rows[which];
     const QSignalBlocker block(row.slider);
-    row.slider->setValue(positionFor(specs[which], row.value));
+    row.slider->setValue(positionFor(setups[which], row.value));
     row.label->setText(valueText(which));
 }
 
@@ -145,7 +145,7 @@ void ButtonView::setValue(Value which, double value)
 
 void ButtonView::post(Value which, double value) const
 {
-    const QString key = QString::fromLatin1(specs[which].key);
+    const QString key = QString::fromLatin1(setups[which].key);
     QVariant payload = value;
     if (which == Columns)
         payload = wholeNumber(value);

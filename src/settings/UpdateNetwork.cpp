@@ -64,16 +64,21 @@ QNetworkReply* get(const QUrl& url)
     return reply;
 }
 
-// An HTTP status that Qt reports as an error: the body still came.
-bool isStatusError(QNetworkReply::NetworkError e)
+// An HTTP status that Qt reports as an error: the body still came. Qt reports a 400 answer as
+// an invalid operation.
+bool isStatusError(const QNetworkReply* reply)
 {
-    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
-           (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+    const QNetworkReply::NetworkError e = reply->error();
+    if ((e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+        (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError))
+        return true;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && e == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 bool failedWithoutAnswer(const QNetworkReply* reply)
 {
-    return reply->error() != QNetworkReply::NoError && !isStatusError(reply->error());
+    return reply->error() != QNetworkReply::NoError && !isStatusError(reply);
 }
 
 // Strict: a malformed or cut-off sequence fails instead of turning into U+FFFD.

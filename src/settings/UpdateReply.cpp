@@ -96,8 +96,10 @@ std::optional<Offer> manualOffer(const QStringList& lines, const QString& buildS
 QString downloadFileName(const QUrl& address)
 {
     // The last segment as the server wrote it, then decoded: an encoded "/" stays in the name
-    // and so rules it out.
-    const QString path = address.path(QUrl::FullyEncoded);
+    // and so rules it out. A trailing "/" ends no segment of its own.
+    QString path = address.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
     QString name =
         QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "typing/Characters.h"
 #include "typing/LogText.h"
@@ -48,7 +49,7 @@ void runDelay(const QStringList& group)
     // Whatever was typed before the delay reaches the application before it starts.
     flushKeys();
     Sleeper* sleeper = services().sleeper;
-    for (int64_t i = 0; sleeper && i < *n / 10; ++i)
+    for (int64_t i = 0; sleeper && i < *n / 10 && !Quitting::requested(); ++i)
         sleeper->sleepMs(10);
 }
 

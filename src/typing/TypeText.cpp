@@ -2,6 +2,7 @@
 
 #include "platform/InputBlock.h"
 #include "platform/Log.h"
+#include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "typing/ActionCommands.h"
 #include "typing/Characters.h"
@@ -112,6 +113,9 @@ void walk(const QStringList& text, uint64_t flags)
     const qsizetype lastClose = text.lastIndexOf(QStringLiteral("}"));
     qsizetype i = 0;
     while (i < text.size()) {
+        // A quit stops the typing where it is: nothing more reaches the focused window.
+        if (Quitting::requested())
+            return;
         const QString& c = text[i];
         if (c != u"{" || lastClose < i) {
             typePlainCharacter(c, flags);

@@ -43,16 +43,17 @@ GAppInfo* handlerForFile(const QString& path)
     return handler;
 }
 
-// Starts `handler` on `uri`. What it prints goes nowhere: its messages may quote the address,
-// and with it a variable's value.
+// Starts `handler` on `uri` (or on nothing when it is empty). What it prints goes nowhere: its
+// messages may quote the address or its own path, and with them a variable's value.
 bool launch(GAppInfo* handler, const QByteArray& uri)
 {
     GList uris{const_cast<char*>(uri.constData()), nullptr, nullptr};
+    GList* list = uri.isEmpty() ? nullptr : &uris;
     if (!G_IS_DESKTOP_APP_INFO(handler))
-        return g_app_info_launch_uris(handler, &uris, nullptr, nullptr);
+        return g_app_info_launch_uris(handler, list, nullptr, nullptr);
     const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
     const gboolean started = g_desktop_app_info_launch_uris_as_manager_with_fds(
-        G_DESKTOP_APP_INFO(handler), &uris, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+        G_DESKTOP_APP_INFO(handler), list, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
         nullptr, quiet, quiet, quiet, nullptr);
     if (quiet >= 0)
         close(quiet);
@@ -99,7 +100,7 @@ Opener::Launch DesktopOpener::openApplication(const QString& target)
         return result;
     }
     if (GDesktopAppInfo* entry = findDesktopEntry(target)) {
-        result.started = g_app_info_launch(G_APP_INFO(entry), nullptr, nullptr, nullptr);
+        result.started = launch(G_APP_INFO(entry), {});
         if (result.started)
             result.applicationName =
                 QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(entry)));
@@ -110,7 +111,13 @@ Opener::Launch DesktopOpener::openApplication(const QString& target)
     }
     const QFileInfo file(target);
     if (file.isAbsolute() && file.isFile() && file.isExecutable()) {
-        result.started = QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath());
+        QProcess process;
+        process.setProgram(file.absoluteFilePath());
+        process.setWorkingDirectory(file.absolutePath());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        result.started = process.startDetached();
         if (result.started) {
             result.applicationName = file.fileName();
             result.nameIsFileName = true;

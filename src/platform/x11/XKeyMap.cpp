@@ -99,6 +99,10 @@ void XKeyMap::load(Display* display)
         }
         XFreeModifiermap(modmap);
     }
+    // A key's row in the modifier map can come from another layout group than the one in use:
+    // with "us,de" Right Alt sits in Alt's row (the first group's Alt_R) while the second group
+    // gives it the third level. A row that holds an Alt key is Alt.
+    m_level3Mask &= ~m_altMask;
     if (!m_altMask)
         m_altMask = Mod1Mask;
     if (!m_superMask)

@@ -24,6 +24,7 @@ public:
     QString programOutput();
 
     unsigned long mainWindow() const { return m_mainWindow; }
+    QProcess* program() const { return m_program.get(); }
     QRect geometry(unsigned long window);
     unsigned long focusedWindow();
 

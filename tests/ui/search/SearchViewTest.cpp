@@ -175,6 +175,39 @@ TEST_F(SearchWindow, TheClearButtonEmptiesFieldListAndSelection)
     EXPECT_EQ(view->resultsLabel()->text(), QStringLiteral("Results: 0"));
 }
 
+TEST_F(SearchWindow, OnlyAClickSelectsARowAndOnlyTheSelectedRowIsMarked)
+{
+    type(QStringLiteral("e"));
+    QTreeWidget* list = view->resultList();
+    ASSERT_GE(list->topLevelItemCount(), 3);
+    auto marked = [&] {
+        QList<int> rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->isSelected() ||
+                list->topLevelItem(i)->background(0).style() != Qt::NoBrush)
+                rows.append(i);
+        }
+        return rows;
+    };
+    auto centre = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center(); };
+
+    // Pressed on one row and released on another: no click, so nothing may look selected.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+    QMouseEvent drag(QEvent::MouseMove, centre(2), list->viewport()->mapToGlobal(centre(2)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drag);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(view->selectedIndex(), -1);
+    EXPECT_TRUE(marked().isEmpty()) << marked().size();
+    EXPECT_FALSE(view->showButton()->isEnabled());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(view->selectedIndex(), 1);
+    EXPECT_EQ(marked(), QList<int>{1});
+    EXPECT_EQ(list->topLevelItem(1)->background(2).color(), QColor(0, 0, 255, 77));
+    EXPECT_TRUE(view->showButton()->isEnabled());
+}
+
 TEST_F(SearchWindow, ShowSwitchesGroupAndBlinksAsViewState)
 {
     selectHit(QStringLiteral("dear"), 0); // button 1 of group 1, colours 3 on 7

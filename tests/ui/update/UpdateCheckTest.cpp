@@ -339,6 +339,13 @@ TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenRepli
     checkNow(QStringLiteral("Cancel"));
     EXPECT_TRUE(log.contains(QStringLiteral("cancel")));
 
+    // The status is not looked at: a valid reply on an error status is read like any other.
+    for (int status : {400, 500}) {
+        server.answer(checkPath, {status, reply("251114"), {}});
+        checkNow(QStringLiteral("Cancel"));
+        EXPECT_EQ(dialogs.offered.size(), 1) << status;
+    }
+
     // No alert, no download for replies that break the format; lastCheck only for a header.
     const QByteArray broken[] = {
         "Zembrane Mac Version\n2.0\n260101\nd\ni",        // five lines

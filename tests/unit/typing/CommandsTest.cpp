@@ -1,5 +1,6 @@
 #include "TypingFixture.h"
 #include "platform/MessageBus.h"
+#include "platform/Quitting.h"
 
 #include <QObject>
 #include <cstdlib>
@@ -95,6 +96,37 @@ TEST_F(Commands, DelayFlushesWhatWasTypedBeforeSleeping)
     typed("ab{Delay 10}c");
     EXPECT_EQ(strokesAtSleep, 2);
     EXPECT_EQ(flushesAtSleep, 1);
+}
+
+// A quit that comes in the middle of a typing, during a delay or while the variable dialog
+// waits, types nothing more: the rest was meant for a window that may no longer have the focus.
+TEST_F(Commands, QuitStopsTheTypingWhereItIs)
+{
+    struct QuitWhileAsked : ScriptedDialogs
+    {
+        std::optional<QString> askText(const TextPrompt& prompt) override
+        {
+            Quitting::request(Quitting::Cause::signal);
+            return ScriptedDialogs::askText(prompt);
+        }
+    } askingDialogs;
+    services().dialogs = &askingDialogs;
+    setVariableInputWindowCheck([] { return true; });
+    sleeper.onSleep = [&](int) {
+        if (sleeper.sleeps.size() == 3)
+            Quitting::request(Quitting::Cause::user);
+    };
+    const std::pair<QString, int> cases[] = {
+        {"x{Delay 5000}y{Delay 5000}z{Enter}", 3},
+        {"x{Var1=?Name|Anna}y{Delay 100}{Var1}z", 0},
+    };
+    for (const auto& [text, sleeps] : cases) {
+        Quitting::reset();
+        sleeper.sleeps.clear();
+        EXPECT_EQ(typed(text), plain("x")) << text.toStdString();
+        EXPECT_EQ(sleeper.sleeps.size(), sleeps) << text.toStdString();
+    }
+    Quitting::reset();
 }
 
 TEST_F(Commands, OpensWebsitesFilesFoldersAndApplications)

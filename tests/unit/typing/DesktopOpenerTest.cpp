@@ -98,13 +98,20 @@ TEST(DesktopOpener, LaunchesDesktopEntriesAndExecutablesWithoutAShell)
     ASSERT_TRUE(dir.isValid());
     DesktopOpener opener;
 
-    // A desktop entry, launched through GIO.
+    // A desktop entry, launched through GIO. Both programs say something private first.
+    const QByteArray chatter = "echo \"private $0\"; echo \"private $0\" >&2\n";
     const QString byEntry = dir.filePath("by-entry");
+    const QString entryTool = dir.filePath("entry-tool");
+    write(entryTool, "#!/bin/sh\n" + chatter + "touch " + QFile::encodeName(byEntry) + "\n", true);
     const QString entry = dir.filePath("marker.desktop");
     write(entry,
-          "[Desktop Entry]\nType=Application\nName=Marker Maker\nExec=touch " + byEntry.toUtf8() +
-              "\n",
+          "[Desktop Entry]\nType=Application\nName=Marker Maker\nExec=" +
+              QFile::encodeName(entryTool) + "\n",
           false);
+    // Whatever a started application prints stays out of the program's output: it may quote
+    // its own path, which a variable may have given.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const Opener::Launch launched = opener.openApplication(entry);
     EXPECT_TRUE(launched.started) << launched.error.toStdString();
     EXPECT_EQ(launched.applicationName, "Marker Maker");
@@ -113,13 +120,16 @@ TEST(DesktopOpener, LaunchesDesktopEntriesAndExecutablesWithoutAShell)
 
     // An executable, started directly: a name full of shell syntax stays a file name.
     const QString script = dir.filePath("tool; touch injected");
-    write(script, "#!/bin/sh\ntouch \"$(dirname \"$0\")/by-executable\"\n", true);
+    write(script, "#!/bin/sh\n" + chatter + "touch \"$(dirname \"$0\")/by-executable\"\n", true);
     const Opener::Launch started = opener.openApplication(script);
     EXPECT_TRUE(started.started) << started.error.toStdString();
     EXPECT_EQ(started.applicationName, "tool; touch injected");
     EXPECT_TRUE(started.nameIsFileName);
     EXPECT_TRUE(appears(dir.filePath("by-executable")));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("injected")));
+    const std::string printed =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("private"), std::string::npos) << printed;
 
     for (const QString& missing : {dir.filePath("none.desktop"), dir.filePath("none"),
                                    QStringLiteral("no-such-entry-anywhere"), QString()}) {

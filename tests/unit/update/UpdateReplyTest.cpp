@@ -130,6 +130,7 @@ TEST(UpdateReply, DownloadNamesStayInsideTheirFolder)
     const Case cases[] = {
         {"https://u.invalid/files/zembrane_1.0_amd64.deb", "zembrane_1.0_amd64.deb"},
         {"https://u.invalid/files/Zembrane%201.0.tar.gz", "Zembrane 1.0.tar.gz"},
+        {"https://u.invalid/files/zembrane.deb/?mirror=2", "zembrane.deb"},
         {"https://u.invalid/..%2F..%2Fx", fallbackName},
         {"https://u.invalid/a%2Fb", fallbackName},
         {"https://u.invalid/", fallbackName},

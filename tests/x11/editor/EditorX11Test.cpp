@@ -20,8 +20,10 @@
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -158,6 +160,10 @@ TEST_P(EditorX11, CapturedCombinationFiresInAnotherWindow)
     ASSERT_TRUE(waitFor([&] { return view->shortKeyField()->text() == display; }))
         << view->shortKeyField()->text().toStdString();
     EXPECT_EQ(editShortKey, 0x600 + l.keyCode);
+    // The middle button pastes nothing into the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("junk"), QClipboard::Selection);
+    QTest::mouseClick(view->shortKeyField(), Qt::MiddleButton);
+    EXPECT_EQ(view->shortKeyField()->text(), display);
     view->closeButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(info.groups()[0].buttons[0].shortKey, 0x600 + l.keyCode);

@@ -177,6 +177,26 @@ TEST_F(TypingX11, GermanLayout)
     EXPECT_EQ(receiver.typedText(), "ab");
 }
 
+// German as the second layout, chosen at start: Right Alt is in the Alt row of the modifier
+// map (the first layout's Alt_R) but is the third-level key of the group in use.
+TEST_F(TypingX11, GermanAsTheSecondLayoutInUse)
+{
+    const std::string display = std::getenv("DISPLAY");
+    ASSERT_EQ(std::system(("setxkbmap -display " + display + " -layout us,de").c_str()), 0);
+    XkbLockGroup(other, XkbUseCoreKbd, 1);
+    XSync(other, False);
+    install();
+    const QString text = QString::fromUtf8("zy@€äÖß{}|~µ");
+    type(text, static_cast<int>(text.size()));
+    EXPECT_EQ(receiver.typedText(), text);
+    // Option is still Alt.
+    type("{Option a}", 2);
+    EXPECT_EQ(strokes(receiver), QStringList{"a/2008"});
+    XkbLockGroup(other, XkbUseCoreKbd, 0);
+    XSync(other, False);
+    ASSERT_EQ(std::system(("setxkbmap -display " + display + " us").c_str()), 0);
+}
+
 TEST_F(TypingX11, HeldModifiersDoNotLeakIntoTypedText)
 {
     holdKey(XK_Control_L, true);

@@ -1,0 +1,129 @@
+// The built program under openbox ends at once on SIGTERM, whatever it is doing.
+#include "DesktopSession.h"
+#include "model/Info.h"
+#include "support/ReceiverProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int titleBarHeight = 22;
+
+class QuitE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "e2e";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        ASSERT_TRUE(dir.isValid());
+        dataHome = dir.filePath("data");
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
+        ASSERT_TRUE(session->startWindowManager());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
+    }
+
+    // SIGTERM to the program; true when it has ended within `ms`.
+    bool terminateWithin(int ms)
+    {
+        QProcess* program = session->program();
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        return program->waitForFinished(ms);
+    }
+
+    QTemporaryDir dir;
+    QString dataHome;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(QuitE2e, SigtermEndsTheProgramWhileTheUnreadableFileAlertIsOpen)
+{
+    const QString dataFile = dataHome + "/Zembrane/Datafile.zembrane";
+    ASSERT_TRUE(QDir().mkpath(dataHome + "/Zembrane"));
+    QFile broken(dataFile);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a data file");
+    broken.close();
+
+    // The alert is the first window of the program titled so; the main window would follow it.
+    ASSERT_TRUE(session->startProgram());
+    ASSERT_TRUE(terminateWithin(1000));
+    EXPECT_EQ(session->program()->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(session->program()->exitCode(), 0);
+    const QString out = session->programOutput();
+    EXPECT_TRUE(out.contains("Unreadable data file kept as ")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Quit on a signal"));
+    // The rest of the start-up did not run.
+    EXPECT_FALSE(out.contains("applicationDidFinishLaunching"));
+    EXPECT_FALSE(out.contains("OK button clicked."));
+    // The unreadable file is kept as it was.
+    const QStringList kept =
+        QDir(dataHome + "/Zembrane").entryList({"Datafile.zembrane.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile keptFile(dataHome + "/Zembrane/" + kept.first());
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), QByteArray("not a data file"));
+}
+
+TEST_F(QuitE2e, SigtermDuringADelayEndsTheProgramWithNothingMoreTyped)
+{
+    {
+        Info info;
+        GroupData group(QStringLiteral("Work"));
+        ButtonData button;
+        button.name = QStringLiteral("Slow");
+        button.text = QStringLiteral("x{Delay 5000}y{Delay 5000}z{Enter}");
+        group.buttons = {button};
+        group.numButtons = 1;
+        group.columns = 1;
+        group.buttonWidth = 130;
+        group.buttonHeight = 30;
+        info.setGroups({group});
+        info.updateSettings([](SettingsData& s) {
+            s.showOnStart = true;
+            s.checkForUpdates = false;
+        });
+        ASSERT_TRUE(info.saveData(info.dataFileURL()));
+    }
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
+    ASSERT_TRUE(session->startProgram());
+    ASSERT_TRUE(receiver.focus());
+    receiver.clear();
+
+    const QRect frame = session->geometry(session->mainWindow());
+    session->clickAt(frame.topLeft() + QPoint(65, titleBarHeight + 1 + 30 + 3 + 15));
+    ASSERT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == "x"; }))
+        << receiver.typedText().toStdString();
+
+    // Well before the first delay is over.
+    ASSERT_TRUE(terminateWithin(3000));
+    EXPECT_EQ(session->program()->exitCode(), 0);
+    // Whatever was still on its way has arrived by now; the old fault typed "yz" and Return at
+    // once.
+    receiver.waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(receiver.typedText(), QStringLiteral("x"));
+    for (const auto& key : receiver.presses())
+        EXPECT_NE(key.keysym, QStringLiteral("Return"));
+}
+
+} // namespace
