@@ -84,6 +84,9 @@ QWidget* EditView::buildSidebar()
     m_catalogue->setMinimumWidth(150);
     m_catalogue->setMaximumWidth(400);
     m_catalogue->setContextMenuPolicy(Qt::NoContextMenu);
+    // A narrow sidebar shortens the long names rather than scrolling sideways.
+    m_catalogue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_catalogue->setTextElideMode(Qt::ElideRight);
     for (const funcData& entry : std::as_const(funcList)) {
         auto* item = new QListWidgetItem(entry.name, m_catalogue);
         item->setToolTip(entry.desc);

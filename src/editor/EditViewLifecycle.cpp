@@ -82,8 +82,7 @@ std::optional<QRect> EditView::storedFrame() const
     // alone: the window stays centred at its own size.
     if (!frameOnSomeScreen(frame, screenGeometries()))
         return std::nullopt;
-    // A frame whose top lies above its screen (the example group's, on a screen lower than
-    // the one it was made for) comes down until the title bar can be reached.
+    // A title bar above the screen's top could not be reached to move or close the window.
     return keepTopOnScreen(frame, availableScreenGeometries());
 }
 

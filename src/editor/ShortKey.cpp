@@ -68,7 +68,8 @@ ShortKeyPress shortKeyPress(int modifiers, uint32_t keysym)
                 press.packed += p.packedBit;
             }
         }
-        press.display += characters;
+        // Caps Lock gives capitals also with Shift held, where X gives the lower case back.
+        press.display += (modifiers & ModifierSet::capsLock) ? characters.toUpper() : characters;
         press.packed += keyCode;
         press.effect = ShortKeyPress::Effect::Captured;
         return press;

@@ -3,6 +3,7 @@
 #include "editor/ShortKey.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 ShortKeyField::ShortKeyField(QWidget* parent) : QLineEdit(parent)
 {
@@ -54,4 +55,14 @@ void ShortKeyField::keyReleaseEvent(QKeyEvent* event)
 {
     editModifiers = modifierSetOf(*event);
     event->accept();
+}
+
+void ShortKeyField::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button would paste the X selection into the text.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }

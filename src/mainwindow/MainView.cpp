@@ -17,6 +17,7 @@
 #include "typing/TypeText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -269,10 +270,18 @@ QMenu* MainView::buildGroupMenu()
     m_groupMenu = new QMenu(this);
     const auto& groups = m_info.groups();
     const int entries = qMin(m_numGroup, int(groups.size()));
+    // A long name ends in an ellipsis (the whole name is the tooltip), so the menu never grows
+    // wider than the screen.
+    const QFontMetrics metrics(m_groupMenu->font());
+    const int widest = metrics.averageCharWidth() * 60;
+    m_groupMenu->setToolTipsVisible(true);
     for (int i = 0; i < entries; ++i) {
-        QString name = groups.at(i).name;
+        const QString name = groups.at(i).name;
+        const QString shown = metrics.elidedText(name, Qt::ElideRight, widest);
         QAction* action =
-            m_groupMenu->addAction(name.replace(QLatin1Char('&'), QLatin1String("&&")));
+            m_groupMenu->addAction(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+        if (shown != name)
+            action->setToolTip(name);
         connect(action, &QAction::triggered, this, [this, i] { selectGroup(i, true); });
     }
     return m_groupMenu;

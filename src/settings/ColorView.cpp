@@ -54,8 +54,9 @@ ColorView::ColorView(Info& info, QWidget* parent) : QWidget(parent), m_info(info
     row->addWidget(pickers);
     row->addWidget(buttonsColumn());
     row->addWidget(favoritesColumn());
-    // 145 high, unless the desktop's controls need more.
-    setMinimumHeight(145);
+    // 145 high, unless the desktop's controls need more. A strut, not a minimum height of the
+    // widget: the window's size constraint replaces the latter with the layout's own minimum.
+    row->addStrut(145);
 
     connect(m_textPicker, &ColorPicker::colorChosen, this, [this](int n) { setTextColor(n); });
     connect(m_backPicker, &ColorPicker::colorChosen, this, [this](int n) { setBackColor(n); });

@@ -86,7 +86,8 @@ GroupView::GroupView(Info& info, QWidget* parent) : QWidget(parent), m_info(info
            QStringLiteral("Drag and drop groups to reorder.\nDouble click to switch to group."));
     column(m_buttonsHeading, m_buttonList,
            QStringLiteral("Drag and drop buttons to reorder.\nDrag and drop on group to copy."));
-    setMinimumHeight(200);
+    // At least 200 high; a strut survives the window's size constraint, a minimum height not.
+    row->addStrut(200 - 2 * margin);
 
     m_groupList->dragData = [this](int r) { return groupDragData(r); };
     m_groupList->dropHandler = [this](const QMimeData* data, const ArrangeList::DropSpot& spot,

@@ -43,11 +43,14 @@ QCheckBox* optionToggle(const QString& name)
 
 QHBoxLayout* optionRow(QLabel* label, QCheckBox* toggle, QPushButton* extra = nullptr)
 {
+    // The label and the toggle share the width; the label keeps its minimum, the toggle sits
+    // at the trailing edge of its half, and "Now" follows the label.
     auto* row = new QHBoxLayout;
     row->addWidget(label, 1);
     if (extra)
         row->addWidget(extra);
-    row->addWidget(toggle, 0, Qt::AlignTrailing | Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -102,9 +105,11 @@ QWidget* SettingsView::dataFileBox()
     auto* restore = new QPushButton(QStringLiteral("Restore"));
     connect(backup, &QPushButton::clicked, this, &SettingsView::backupData);
     connect(restore, &QPushButton::clicked, this, &SettingsView::chooseRestoreFile);
+    // Each button sits at the trailing edge of an equal share of the width after the label.
     row->addWidget(label);
     row->addStretch(1);
     row->addWidget(backup);
+    row->addStretch(1);
     row->addWidget(restore);
     return box;
 }

@@ -32,6 +32,29 @@ QFont descriptionFont(const QFont& titleFont)
     return font;
 }
 
+// Where the two lines of an entry start within it, and what they leave free at its right for
+// the submenu arrow.
+int textLeft(int maxIconWidth)
+{
+    return qMax(maxIconWidth, 16) + 11;
+}
+int textLeft(const QStyleOptionMenuItem* item)
+{
+    return textLeft(item->maxIconWidth);
+}
+constexpr int textRightMargin = 20;
+// The width of the two lines in an entry of that width.
+int lineRoom(int entryWidth, int maxIconWidth)
+{
+    return entryWidth - 1 - textLeft(maxIconWidth) - textRightMargin;
+}
+
+// How wide a line of a menu entry may grow, so that a long name keeps the menu on the screen.
+int longestLine(const QFont& font)
+{
+    return QFontMetrics(font).averageCharWidth() * 60;
+}
+
 // The menu's action that an option describes. While the menu paints, the option's rectangle is
 // the entry's own; while it measures, the option carries only the entry's text.
 enum class Lookup { ByRect, ByText };
@@ -69,11 +92,21 @@ public:
         const QString description = menuDescription(actionFor(item, widget, Lookup::ByText));
         if (description.isEmpty())
             return s;
-        const QFontMetrics small(descriptionFont(item->font));
-        const int extraWidth = small.horizontalAdvance(description) -
-                               QFontMetrics(item->font).horizontalAdvance(item->text);
-        s.rwidth() += qMax(0, extraWidth);
-        s.rheight() += small.height();
+        // Both lines start after the icon column and end before the submenu arrow; a long
+        // description is cut with an ellipsis (the tooltip shows it whole).
+        const QFont small = descriptionFont(item->font);
+        const int title = QFontMetrics(item->font)
+                              .size(Qt::TextSingleLine | Qt::TextShowMnemonic,
+                                    item->text.section(QLatin1Char('\t'), 0, 0))
+                              .width();
+        // The eliding measures glyphs a little wider than their advance at fractional sizes:
+        // one character more keeps a line that fits from losing its end.
+        const QFontMetrics smallMetrics(small);
+        const int line =
+            qMin(smallMetrics.horizontalAdvance(description) + smallMetrics.averageCharWidth(),
+                 longestLine(item->font));
+        s.setWidth(qMax(s.width(), textLeft(item) + qMax(title, line) + textRightMargin + 1));
+        s.rheight() += QFontMetrics(small).height();
         return s;
     }
 
@@ -100,8 +133,8 @@ public:
         const QColor color =
             item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::WindowText);
         const QFont small = descriptionFont(item->font);
-        const int left = item->rect.left() + qMax(item->maxIconWidth, 16) + 11;
-        const int right = item->rect.right() - 20;
+        const int left = item->rect.left() + textLeft(item);
+        const int right = left + lineRoom(item->rect.width(), item->maxIconWidth);
         const int titleHeight = QFontMetrics(item->font).height();
         const int top = item->rect.top() +
                         (item->rect.height() - titleHeight - QFontMetrics(small).height()) / 2;
@@ -142,6 +175,8 @@ void fill(QMenu* menu, const QList<MenuModel::Entry>& entries)
 {
     menu->setStyle(descriptionStyle());
     menu->setToolTipsVisible(true);
+    // A divider stands where the entries put it, also first in a menu.
+    menu->setSeparatorsCollapsible(false);
     for (const MenuModel::Entry& entry : entries) {
         using Kind = MenuModel::Entry::Kind;
         if (entry.kind == Kind::Divider) {
@@ -164,7 +199,12 @@ void fill(QMenu* menu, const QList<MenuModel::Entry>& entries)
                                  [run] { QTimer::singleShot(0, qApp, run); });
             }
         }
-        action->setText(menuActionText(entry.title));
+        // A one-line entry holds a name of any length (a group's); the tooltip shows it whole.
+        action->setText(menuActionText(
+            entry.description.isEmpty()
+                ? QFontMetrics(menu->font())
+                      .elidedText(entry.title, Qt::ElideRight, longestLine(menu->font()))
+                : entry.title));
         action->setIconVisibleInMenu(false);
         action->setEnabled(entry.enabled);
         action->setProperty(descriptionProperty, entry.description);
@@ -238,4 +278,13 @@ QString menuActionText(const QString& title)
 QString menuDescription(const QAction* action)
 {
     return action ? action->property(descriptionProperty).toString() : QString();
+}
+
+bool menuDescriptionCut(const QMenu* menu, const QAction* action)
+{
+    const QString description = menuDescription(action);
+    // The entries of these menus show no icons.
+    const int room = lineRoom(menu->actionGeometry(const_cast<QAction*>(action)).width(), 0);
+    return QFontMetrics(descriptionFont(menu->font()))
+               .elidedText(description, Qt::ElideRight, room) != description;
 }

@@ -53,3 +53,6 @@ private:
 QString menuActionText(const QString& title);
 // The description an action of a MenuModel menu carries (empty for a one-line entry).
 QString menuDescription(const class QAction* action);
+// Whether the menu draws that description cut short (with an ellipsis): only a description
+// too long for a menu that fits on the screen is.
+bool menuDescriptionCut(const QMenu* menu, const class QAction* action);

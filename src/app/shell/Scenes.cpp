@@ -61,7 +61,9 @@ private:
 };
 
 // Tells the window manager that the window has no minimise, each time it is shown and before it
-// is mapped: Qt writes the window's Motif hints anew whenever it makes the native window.
+// is mapped: Qt writes the window's Motif hints anew whenever it makes the native window. Some
+// window managers offer minimise all the same; a window minimised there comes straight back,
+// since it has no taskbar entry to be found by.
 class NoMinimizeWatch : public QObject
 {
 public:
@@ -73,8 +75,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* window = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Show)
-            WindowProperties::withholdMinimize(static_cast<QWidget*>(watched)->windowHandle());
+            WindowProperties::withholdMinimize(window->windowHandle());
+        else if (event->type() == QEvent::WindowStateChange && window->isMinimized())
+            QTimer::singleShot(0, window, [window] {
+                if (window->isMinimized())
+                    window->showNormal();
+            });
         return false;
     }
 };

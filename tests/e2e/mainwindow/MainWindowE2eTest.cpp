@@ -1,7 +1,6 @@
 // The built program on a private X server: clicks, text shortcuts, key combinations and group
 // switches type into a receiver window that keeps the keyboard focus throughout.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
 #include <QCoreApplication>
@@ -40,19 +39,9 @@ GroupData group(const QString& name, const QList<ButtonData>& buttons, int width
     return g;
 }
 
-class MainWindowE2e : public ::testing::Test
+class MainWindowE2e : public DesktopTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
-
     void TearDown() override
     {
         if (!HasFailure() || !session)
@@ -65,30 +54,17 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        configHome = dir.filePath("config");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
 
         // Work: 3 buttons of 130 x 30; Mail: 1 button of 160 x 40.
-        Info info;
-        info.setGroups(
-            {group("Work",
-                   {button("Hello", "hello"), button("Short", "typed by shortcut", "zq1"),
-                    button("Switch", "{Group mail}")},
-                   130, 30),
-             group("Mail", {button("Sign", "kind regards", {}, packedControl | keyCodeK)}, 160,
-                   40)});
-        SettingsData settings;
-        settings.numGroups = 2;
-        settings.showOnStart = true;
-        settings.checkForUpdates = false;
-        info.setSettings(settings);
-        ASSERT_TRUE(info.saveData(info.dataFileURL()));
+        const QList<GroupData> groups = {
+            group("Work",
+                  {button("Hello", "hello"), button("Short", "typed by shortcut", "zq1"),
+                   button("Switch", "{Group mail}")},
+                  130, 30),
+            group("Mail", {button("Sign", "kind regards", {}, packedControl | keyCodeK)}, 160, 40)};
+        ASSERT_TRUE(writeDataFile(dataFilePath(), groups));
 
-        session = std::make_unique<DesktopSession>(dataHome, configHome);
-        ASSERT_TRUE(session->startWindowManager());
         ASSERT_TRUE(receiver.start());
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         ASSERT_TRUE(receiver.focus());
@@ -108,10 +84,6 @@ protected:
         return receiver.waitUntil([&] { return receiver.typedText() == text; });
     }
 
-    QTemporaryDir dir;
-    QString dataHome;
-    QString configHome;
-    std::unique_ptr<DesktopSession> session;
     ReceiverProcess receiver;
 };
 

@@ -1,6 +1,5 @@
 // The built program under openbox ends at once on SIGTERM, whatever it is doing.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
 #include <QCoreApplication>
@@ -17,31 +16,9 @@ namespace {
 
 constexpr int titleBarHeight = 22;
 
-class QuitE2e : public ::testing::Test
+class QuitE2e : public DesktopTest<>
 {
 protected:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
-    }
-
     // SIGTERM to the program; true when it has ended within `ms`.
     bool terminateWithin(int ms)
     {
@@ -49,10 +26,6 @@ protected:
         ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
         return program->waitForFinished(ms);
     }
-
-    QTemporaryDir dir;
-    QString dataHome;
-    std::unique_ptr<DesktopSession> session;
 };
 
 TEST_F(QuitE2e, SigtermEndsTheProgramWhileTheUnreadableFileAlertIsOpen)

@@ -1,7 +1,6 @@
 // One running copy per session: a second start shows the first copy's main window and ends,
 // through a private session bus or, without one, through the runtime folder.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "DesktopTest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,41 +43,29 @@ private:
     QByteArray m_address;
 };
 
-class SingleCopyE2e : public ::testing::TestWithParam<bool>
+class SingleCopyE2e : public DesktopTest<::testing::TestWithParam<bool>>
 {
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
         if (GetParam()) {
             ASSERT_TRUE(bus.start());
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
         }
-        Info info;
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         GroupData group(QStringLiteral("Work"));
         group.buttons = {ButtonData()};
         group.numButtons = 1;
-        info.setGroups({group});
-        info.updateSettings([](SettingsData& s) { s.checkForUpdates = false; });
-        ASSERT_TRUE(info.saveData(info.dataFileURL()));
-
-        session = std::make_unique<DesktopSession>(dir.filePath("data"), dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
+        ASSERT_TRUE(writeDataFile(dataFilePath(), {group}));
         ASSERT_TRUE(session->startProgram());
     }
 
     void TearDown() override
     {
-        if (HasFailure())
+        if (HasFailure() && session)
             std::printf("first copy:\n%s\n", qPrintable(session->programOutput()));
+        // The program and the window manager end before the bus they may be using.
+        session.reset();
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
@@ -106,9 +93,7 @@ protected:
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
-    QTemporaryDir dir;
     PrivateBus bus;
-    std::unique_ptr<DesktopSession> session;
 };
 
 TEST_P(SingleCopyE2e, ASecondStartShowsTheFirstCopysMainWindowAndEnds)

@@ -1,7 +1,6 @@
 // The built program on a private X server: a backup and a restore through the settings window,
 // with the file panels and alerts answered from the keyboard as a user answers them.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "DesktopTest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,48 +30,14 @@ GroupData group(const QString& name, int buttons, int width, int height)
     return g;
 }
 
-bool writeDataFile(const QString& path, const QList<GroupData>& groups)
-{
-    Info info;
-    info.setGroups(groups);
-    SettingsData settings;
-    settings.numGroups = groups.size();
-    settings.showOnStart = true;
-    settings.checkForUpdates = false;
-    info.setSettings(settings);
-    return info.saveData(path);
-}
-
-class SettingsE2e : public ::testing::Test
+class SettingsE2e : public DesktopTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        Info locator;
-        ASSERT_TRUE(writeDataFile(locator.dataFileURL(), {group("Work", 3, 130, 30)}));
-        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        ASSERT_TRUE(writeDataFile(dataFilePath(), {group("Work", 3, 130, 30)}));
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && session)
-            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
     }
 
     unsigned long visibleWindow(const QString& title)
@@ -143,10 +108,6 @@ protected:
         const unsigned long w = visibleWindow("Zembrane");
         return w ? session->geometry(w).size() : QSize();
     }
-
-    QTemporaryDir dir;
-    QString dataHome;
-    std::unique_ptr<DesktopSession> session;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <tuple>
 
 namespace {
 
@@ -190,15 +191,19 @@ namespace {
 TEST_F(AppearanceFixture, WindowsFloatCentredAndAreFoundByTheirTitles)
 {
     info->setGroups({makeGroup("Work", {makeButton("A")})});
-    const std::pair<QString, QString> windows[] = {
-        {SceneId::color, "Button Color"},
-        {SceneId::size, "Button settings"},
-        {SceneId::arrange, "Arrange Groups & Buttons"},
+    // The colour window is 145 high and the arrange window at least 200, under the size
+    // constraint that the scene gives each window.
+    const std::tuple<QString, QString, int> windows[] = {
+        {SceneId::color, "Button Color", 145},
+        {SceneId::size, "Button settings", 0},
+        {SceneId::arrange, "Arrange Groups & Buttons", 200},
     };
-    for (const auto& [id, title] : windows) {
+    for (const auto& [id, title, height] : windows) {
         QWidget* window = openWindow(id);
         ASSERT_TRUE(window) << id.toStdString();
         EXPECT_EQ(findWindow(title), window);
+        EXPECT_GE(window->height(), height) << id.toStdString();
+        EXPECT_GE(window->minimumHeight(), height) << id.toStdString();
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_EQ(openWindow(id), window); // no second one

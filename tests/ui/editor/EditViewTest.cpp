@@ -252,6 +252,15 @@ TEST_F(EditViewTest, StoredFrames)
     view = open(1, 0, false);
     ASSERT_TRUE(view);
     EXPECT_TRUE(screen.intersects(view->frameGeometry()));
+    view->close();
+
+    // A frame whose top lies above the screen comes down so its title bar can be reached.
+    info.updateGroups([&](QList<GroupData>& groups) {
+        groups[1].editRect = Rect{40, double(screen.height() - 300), 640, 420};
+    });
+    view = open(1, 0, false);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->frameGeometry(), QRect(screen.x() + 40, screen.y(), 640, 420));
 }
 
 TEST_F(EditViewTest, StoreChangedWhileOpenWritesNothing)

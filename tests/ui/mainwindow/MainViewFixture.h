@@ -3,10 +3,8 @@
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
-#include "platform/Log.h"
+#include "support/UiFixture.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,25 +28,12 @@ inline GroupData makeGroup(const QString& name, int buttons, int columns = 1, in
 }
 
 // An offscreen application, a store in a temporary data folder, and the log captured.
-class MainViewFixture : public ::testing::Test
+class MainViewFixture : public UiFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        Log::setSink([this](const QString& line) { log.append(line); });
+        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
         windowMoved = false;
         groupChanged = false;
         info = std::make_unique<Info>();
@@ -57,7 +42,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        Log::setSink({});
+        UiFixture::TearDown();
     }
 
     void setGroups(const QList<GroupData>& groups, int groupNum = 0)
@@ -76,8 +61,6 @@ protected:
         return *view;
     }
 
-    QTemporaryDir dir;
-    QStringList log;
     std::unique_ptr<Info> info;
     std::unique_ptr<MainView> view;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -239,6 +240,15 @@ TEST_F(MainViewFixture, SwitcherMenuListsTheGroupsVerbatimAndSelects)
     menu->actions().at(1)->trigger();
     EXPECT_EQ(v.groupNum(), 1);
     EXPECT_EQ(v.numButton(), 2);
+
+    // A very long name ends in an ellipsis, so the menu fits on the screen; the tooltip has it.
+    const QString longName = QString(300, QLatin1Char('W'));
+    setGroups({makeGroup("R&D", 1), makeGroup(longName, 1)});
+    menu = v.buildGroupMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_LT(menu->sizeHint().width(), QGuiApplication::primaryScreen()->availableSize().width());
+    EXPECT_TRUE(menu->actions().at(1)->iconText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(menu->actions().at(1)->toolTip(), longName);
 }
 
 TEST_F(MainViewFixture, TitleBarOffersTheTitleMenuAndReportsDoubleClicks)

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -130,4 +132,71 @@ TEST_F(MenusFixture, RightClicksOpenTheMenusOnlyWhileTheMainWindowIsFree)
     info->setDisableMain(true);
     EXPECT_EQ(v.showGroupContextMenu(QPoint()), nullptr);
     EXPECT_EQ(v.showButtonContextMenu(0, QPoint()), nullptr);
+}
+
+namespace {
+
+// Every action of a menu and its submenus.
+QList<QAction*> allActions(const QMenu* menu)
+{
+    QList<QAction*> out;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        out.append(a);
+        if (a->menu())
+            out.append(allActions(a->menu()));
+    }
+    return out;
+}
+
+// A tooltip as the user reads it.
+QString shownToolTip(const QAction* action)
+{
+    const QString tip = action->toolTip();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+} // namespace
+
+TEST_F(MenusFixture, DrawnMenusShowWholeDescriptionsAndStayOnTheScreenWithLongNames)
+{
+    const QString longName = QString(QStringLiteral("Long&<i>name")).repeated(25);
+    for (const QString& name : {QStringLiteral("Mail"), longName}) {
+        GroupData shown = makeGroup(name, 2);
+        shown.buttons[0].name = name;
+        setGroups({shown, makeGroup("B", 1)});
+        MainView& v = open(false);
+        const int screenWidth = v.screen()->availableGeometry().width();
+        std::unique_ptr<QMenu> groupMenu(GroupMenu(v, *info).model().toMenu(nullptr));
+        std::unique_ptr<QMenu> buttonMenu(ButtonMenu(v, *info, 0).model().toMenu(nullptr));
+        for (QMenu* menu : {groupMenu.get(), buttonMenu.get()}) {
+            for (QAction* a : allActions(menu)) {
+                QMenu* owner = qobject_cast<QMenu*>(a->parent());
+                if (a->menu())
+                    owner = qobject_cast<QMenu*>(a->menu()->parent());
+                ASSERT_NE(owner, nullptr);
+                EXPECT_LT(owner->sizeHint().width(), screenWidth) << a->text().toStdString();
+                const QString description = menuDescription(a);
+                // A description is drawn whole unless it holds the long name; the tooltip
+                // always holds it whole.
+                if (!description.isEmpty()) {
+                    EXPECT_EQ(menuDescriptionCut(owner, a), description.contains(longName))
+                        << description.toStdString();
+                    EXPECT_EQ(shownToolTip(a), description);
+                }
+            }
+        }
+        // In the group lists the long name is cut short; its tooltip holds it whole.
+        QMenu* copyList = nullptr;
+        for (QAction* a : buttonMenu->actions()) {
+            if (a->text() == QStringLiteral("Copy to group"))
+                copyList = a->menu();
+        }
+        ASSERT_NE(copyList, nullptr);
+        QAction* first = copyList->actions().value(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(shownToolTip(first), name);
+        EXPECT_EQ(first->text() == QString(name).replace("&", "&&"), name == "Mail");
+    }
 }

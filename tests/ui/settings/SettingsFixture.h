@@ -8,6 +8,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeOpener.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UiFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,25 +49,12 @@ inline QByteArray fileBytes(const QString& path)
 
 // An offscreen application, temporary XDG folders, the platform answered by scripts and fakes,
 // the real autostart entry, and the log captured.
-class SettingsFixture : public ::testing::Test
+class SettingsFixture : public UiFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        Log::setSink([this](const QString& line) { log.append(line); });
+        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
         windowMoved = false;
         groupChanged = false;
         Services& s = services();
@@ -82,7 +70,7 @@ protected:
     void TearDown() override
     {
         services() = Services();
-        Log::setSink({});
+        UiFixture::TearDown();
     }
 
     // The alerts asked so far, as "message | information".
@@ -105,8 +93,6 @@ protected:
         return reader.loadData(dataFile) ? reader.groups() : QList<GroupData>();
     }
 
-    QTemporaryDir dir;
-    QStringList log;
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeOpener opener;

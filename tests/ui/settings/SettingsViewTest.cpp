@@ -3,6 +3,8 @@
 #include "SettingsFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -154,4 +156,29 @@ TEST_F(SettingsViewTest, AFailedEntryWriteIsLoggedAndTheToggleShowsTheRealState)
     view->runOnLoginToggle()->click();
     EXPECT_FALSE(view->runOnLoginToggle()->isChecked());
     EXPECT_EQ(log.filter("Login item not changed: ").size(), 1) << log.join('\n').toStdString();
+}
+
+TEST_F(SettingsViewTest, BackupAndRestoreEachEndAnEqualShareOfTheDataFileRow)
+{
+    setStored(false, false);
+    open();
+    QLabel* label = nullptr;
+    QPushButton* backup = nullptr;
+    QPushButton* restore = nullptr;
+    for (QLabel* l : view->findChildren<QLabel*>())
+        if (l->text() == "Data file")
+            label = l;
+    for (QPushButton* b : view->findChildren<QPushButton*>()) {
+        if (b->text() == "Backup")
+            backup = b;
+        if (b->text() == "Restore")
+            restore = b;
+    }
+    ASSERT_TRUE(label && backup && restore);
+    // The space after the label is split in two; each button ends its half.
+    const int start = label->geometry().right();
+    const int end = restore->geometry().right();
+    const int middle = start + (end - start - restore->width() + backup->width()) / 2;
+    EXPECT_NEAR(backup->geometry().right(), middle, 8);
+    EXPECT_GT(restore->geometry().left() - backup->geometry().right(), 20);
 }

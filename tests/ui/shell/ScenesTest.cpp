@@ -2,6 +2,7 @@
 
 #include "TestApp.h"
 #include "app/shell/WindowHelpers.h"
+#include "support/WaitFor.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -121,4 +122,15 @@ TEST_F(ScenesTest, DismissClosesAndUnknownOrMissingViewsOpenNothing)
     EXPECT_EQ(openWindow(QStringLiteral("Nowhere")), nullptr);
     EXPECT_TRUE(log.lines.contains(QStringLiteral("No view yet for the window Button Color")));
     EXPECT_TRUE(log.lines.contains(QStringLiteral("No window with the identifier Nowhere")));
+}
+
+// Window managers that offer minimise although the window withholds it: the window comes back.
+TEST_F(ScenesTest, AMinimisedWindowComesBack)
+{
+    QWidget* w = openWindow(QStringLiteral("Button Settings"));
+    ASSERT_TRUE(w);
+    w->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(waitFor([&] { return !w->isMinimized(); }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Scenes::window(QStringLiteral("Button Settings")), w);
 }

@@ -8,6 +8,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeOpener.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UiFixture.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
@@ -52,30 +53,22 @@ public:
 
 const QByteArray checkPath = "/qx/macversion.php";
 
-class UpdateCheckFixture : public ::testing::Test
+class UpdateCheckFixture : public UiFixture
 {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        UiFixture::SetUpTestSuite();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
         ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
         tmp = dir.filePath("tmp");
         qputenv("TMPDIR", tmp.toUtf8());
         qputenv("ZEMBRANE_UPDATE_URL", server.base().toUtf8());
-        Log::setSink([this](const QString& line) { log.append(line); });
         services().dialogs = &dialogs;
         services().opener = &opener;
         services().clock = &clock;
@@ -92,7 +85,7 @@ protected:
         info.reset();
         setUpdateQuitHandler({});
         services() = Services();
-        Log::setSink({});
+        UiFixture::TearDown();
         qunsetenv("ZEMBRANE_UPDATE_URL");
         qunsetenv("TMPDIR");
     }
@@ -124,7 +117,6 @@ protected:
         waitFor([&] { return !dialogs.offered.isEmpty(); }, 500);
     }
 
-    QTemporaryDir dir;
     QString tmp;
     LoopbackHttpServer server;
     LabelDialogs dialogs;
@@ -132,7 +124,6 @@ protected:
     FakeClock clock;
     RecordingNotifier notifier;
     std::unique_ptr<Info> info;
-    QStringList log;
     int quits = 0;
     qsizetype quitAfterOpening = -1;
 };

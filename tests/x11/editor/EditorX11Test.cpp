@@ -9,19 +9,15 @@
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
-#include "platform/qt/EventLoopSleeper.h"
-#include "platform/x11/OwnEventRecord.h"
-#include "platform/x11/XKeyPoster.h"
-#include "platform/x11/XKeyWatch.h"
-#include "platform/x11/XKeyboardLayout.h"
-#include "support/ReceiverProcess.h"
 #include "support/WaitFor.h"
-#include "typing/KeyTables.h"
+#include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -64,7 +60,7 @@ void PrintTo(const Layout& layout, std::ostream* out)
     *out << layout.name;
 }
 
-class EditorX11 : public testing::TestWithParam<Layout>
+class EditorX11 : public testing::TestWithParam<Layout>, protected X11KeyRoad
 {
 protected:
     void SetUp() override
@@ -74,15 +70,7 @@ protected:
         const std::string display = std::getenv("DISPLAY");
         ASSERT_EQ(std::system(("setxkbmap -display " + display + " " + GetParam().name).c_str()),
                   0);
-        OwnEventRecord::instance().clear();
-        ASSERT_TRUE(receiver.start());
-        receiver.pump = [] { QCoreApplication::processEvents(); };
-        ASSERT_TRUE(poster.isAvailable());
-        services().keyPoster = &poster;
-        services().keyboardLayout = &layout;
-        services().keyWatch = &watch;
-        services().sleeper = &sleeper;
-        buildKeyboardLayoutTable();
+        ASSERT_NO_FATAL_FAILURE(startKeyRoad());
 
         GroupData mail(QStringLiteral("Mail"));
         ButtonData greeting;
@@ -136,11 +124,6 @@ protected:
         return view;
     }
 
-    ReceiverProcess receiver;
-    XKeyPoster poster;
-    XKeyboardLayout layout;
-    XKeyWatch watch;
-    EventLoopSleeper sleeper;
     Info info;
     TriggerMatcher matcher{&info};
     QObject context;
@@ -158,6 +141,10 @@ TEST_P(EditorX11, CapturedCombinationFiresInAnotherWindow)
     ASSERT_TRUE(waitFor([&] { return view->shortKeyField()->text() == display; }))
         << view->shortKeyField()->text().toStdString();
     EXPECT_EQ(editShortKey, 0x600 + l.keyCode);
+    // The middle button pastes nothing into the field.
+    QGuiApplication::clipboard()->setText(QStringLiteral("junk"), QClipboard::Selection);
+    QTest::mouseClick(view->shortKeyField(), Qt::MiddleButton);
+    EXPECT_EQ(view->shortKeyField()->text(), display);
     view->closeButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(info.groups()[0].buttons[0].shortKey, 0x600 + l.keyCode);

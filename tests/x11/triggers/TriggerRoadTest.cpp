@@ -6,14 +6,8 @@
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
-#include "platform/qt/EventLoopSleeper.h"
-#include "platform/x11/OwnEventRecord.h"
-#include "platform/x11/XKeyPoster.h"
-#include "platform/x11/XKeyWatch.h"
-#include "platform/x11/XKeyboardLayout.h"
-#include "support/ReceiverProcess.h"
 #include "support/ScriptedDialogs.h"
-#include "typing/KeyTables.h"
+#include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"
 #include "typing/TypeText.h"
 #include "typing/Variables.h"
@@ -55,21 +49,13 @@ QString edited(const ReceiverProcess& receiver)
     return text;
 }
 
-class TriggerRoad : public testing::Test
+class TriggerRoad : public testing::Test, protected X11KeyRoad
 {
 protected:
     void SetUp() override
     {
         application();
-        OwnEventRecord::instance().clear();
-        ASSERT_TRUE(receiver.start());
-        receiver.pump = [] { QCoreApplication::processEvents(); };
-        ASSERT_TRUE(poster.isAvailable());
-        services().keyPoster = &poster;
-        services().keyboardLayout = &layout;
-        services().keyWatch = &watch;
-        services().sleeper = &sleeper;
-        buildKeyboardLayoutTable();
+        ASSERT_NO_FATAL_FAILURE(startKeyRoad());
 
         GroupData mail(QStringLiteral("Mail"));
         auto add = [&mail](const char* name, const char* shortText, int64_t shortKey,
@@ -170,11 +156,6 @@ protected:
                            [](int64_t f) { return f > 0 && (f & 0x40000); });
     }
 
-    ReceiverProcess receiver;
-    XKeyPoster poster;
-    XKeyboardLayout layout;
-    XKeyWatch watch;
-    EventLoopSleeper sleeper;
     Info info;
     TriggerMatcher matcher{&info};
     QObject context;

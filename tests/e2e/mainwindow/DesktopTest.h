@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DesktopSession.h"
+#include "model/Info.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Writes a data file of these groups that shows `shownGroup`, opens the main window at start
+// and never looks for updates.
+inline bool writeDataFile(const QString& path, const QList<GroupData>& groups, int shownGroup = 0)
+{
+    Info info;
+    info.setGroups(groups);
+    SettingsData settings;
+    settings.numGroups = groups.size();
+    settings.groupNum = shownGroup;
+    settings.showOnStart = true;
+    settings.checkForUpdates = false;
+    info.setSettings(settings);
+    return info.saveData(path);
+}
+
+// An end-to-end test on its own data and config folders, with a window manager running. The
+// program is started by the test, once its data file is in place.
+template <class Base = ::testing::Test> class DesktopTest : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "e2e";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dataHome = dir.filePath("data");
+        configHome = dir.filePath("config");
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+        session = std::make_unique<DesktopSession>(dataHome, configHome);
+        ASSERT_TRUE(session->startWindowManager());
+    }
+
+    void TearDown() override
+    {
+        if (Base::HasFailure() && session)
+            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
+    }
+
+    // The data file the program reads from these folders.
+    static QString dataFilePath() { return Info().dataFileURL(); }
+
+    QTemporaryDir dir;
+    QString dataHome;
+    QString configHome;
+    std::unique_ptr<DesktopSession> session;
+};
