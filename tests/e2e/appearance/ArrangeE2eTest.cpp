@@ -51,13 +51,8 @@ protected:
         ASSERT_TRUE(writeDataFile(dataFile, groups, shownGroup));
     }
 
-    QRect frame() { return session->geometry(session->mainWindow()); }
-
-    unsigned long visibleWindow(const QString& title)
-    {
-        const QString found = session->xdotool({"search", "--onlyvisible", "--name", title});
-        return found.section(QLatin1Char('\n'), 0, 0).toULong();
-    }
+    QRect frame() { return session->mainFrame(); }
+    unsigned long visibleWindow(const QString& title) { return session->visibleWindow(title); }
 
     // The group menu of the main window's header, then its entry "Arrange".
     unsigned long openArrangeWindow()
@@ -65,8 +60,7 @@ protected:
         session->clickAt(frame().topLeft() + QPoint(12, titleBarHeight + 1 + cellHeight / 2), 3);
         QThread::msleep(300);
         // New group, Rename group, Delete group, Share, Arrange.
-        for (const char* k : {"Down", "Down", "Down", "Down", "Down", "Return"})
-            session->xdotool({"key", "--delay", "80", k});
+        session->keys({"Down", "Down", "Down", "Down", "Down", "Return"});
         unsigned long window = 0;
         DesktopSession::waitFor([&] {
             window = visibleWindow(QStringLiteral("^Arrange Groups & Buttons$"));

@@ -1,15 +1,10 @@
 // A user's main journey with the built program: a new button made through the button menu and
 // the editor, fired from its text shortcut in another window, and still there after a restart.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "../mainwindow/DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -24,26 +19,14 @@ int windowHeight(int cells)
 
 // Run under openbox and with no window manager at all: the editor must get the keyboard and hand
 // it back either way.
-class JourneyE2e : public ::testing::TestWithParam<bool>
+class JourneyE2e : public DesktopTest<::testing::TestWithParam<bool>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    bool startsWindowManager() const override { return GetParam(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         GroupData work(QStringLiteral("Work"));
         ButtonData hello;
         hello.name = QStringLiteral("Hello");
@@ -53,59 +36,24 @@ protected:
         work.columns = 1;
         work.buttonWidth = cellWidth;
         work.buttonHeight = cellHeight;
-        Info info;
-        info.setGroups({work});
-        SettingsData settings;
-        settings.numGroups = 1;
-        settings.checkForUpdates = false;
-        info.setSettings(settings);
-        ASSERT_TRUE(info.saveData(info.dataFileURL()));
-        dataFile = info.dataFileURL();
-
-        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        if (GetParam()) {
-            ASSERT_TRUE(session->startWindowManager());
-        }
+        dataFile = dataFilePath();
+        ASSERT_TRUE(writeDataFile(dataFile, {work}));
         ASSERT_TRUE(receiver.start());
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         ASSERT_TRUE(receiver.focus());
     }
 
-    void TearDown() override
-    {
-        if (HasFailure() && session)
-            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
-    }
-
-    QRect frame() { return session->geometry(session->mainWindow()); }
+    QRect frame() { return session->mainFrame(); }
     QPoint inCell(int index, int x)
     {
         return frame().topLeft() +
                QPoint(x, titleBarHeight + 1 + index * (cellHeight + 3) + cellHeight / 2);
     }
-    void keys(const QStringList& names)
-    {
-        for (const QString& k : names)
-            session->xdotool({"key", "--delay", "80", k});
-    }
+    void keys(const QStringList& names) { session->keys(names); }
     void type(const QString& text) { session->xdotool({"type", "--delay", "60", text}); }
-    unsigned long visibleWindow(const QString& title)
-    {
-        return session->xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"})
-            .section('\n', 0, 0)
-            .toULong();
-    }
-    QList<GroupData> savedGroups()
-    {
-        Info saved;
-        EXPECT_TRUE(saved.loadData(dataFile));
-        return saved.groups();
-    }
+    unsigned long visibleWindow(const QString& title) { return session->visibleWindow(title); }
 
-    QTemporaryDir dir;
-    QString dataHome;
     QString dataFile;
-    std::unique_ptr<DesktopSession> session;
     ReceiverProcess receiver;
 };
 

@@ -125,3 +125,16 @@ void DesktopSession::clickAt(const QPoint& point, int button)
     xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
              QString::number(button)});
 }
+
+void DesktopSession::keys(const QStringList& names)
+{
+    for (const QString& k : names)
+        xdotool({"key", "--delay", "80", k});
+}
+
+unsigned long DesktopSession::visibleWindow(const QString& title)
+{
+    return xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"})
+        .section(QLatin1Char('\n'), 0, 0)
+        .toULong();
+}

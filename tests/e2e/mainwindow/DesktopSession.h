@@ -26,11 +26,16 @@ public:
     unsigned long mainWindow() const { return m_mainWindow; }
     QProcess* program() const { return m_program.get(); }
     QRect geometry(unsigned long window);
+    QRect mainFrame() { return geometry(m_mainWindow); }
     unsigned long focusedWindow();
+    // The first visible window whose name is `title` exactly, or 0.
+    unsigned long visibleWindow(const QString& title);
 
     // xdotool with these arguments; its standard output, trimmed.
     QString xdotool(const QStringList& arguments);
     void clickAt(const QPoint& point, int button = 1);
+    // Presses these keys one after another, at a user's pace.
+    void keys(const QStringList& names);
 
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 

@@ -47,8 +47,13 @@ protected:
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
         qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
         session = std::make_unique<DesktopSession>(dataHome, configHome);
-        ASSERT_TRUE(session->startWindowManager());
+        if (startsWindowManager()) {
+            ASSERT_TRUE(session->startWindowManager());
+        }
     }
+
+    // Whether the desktop has a window manager; a test may run without one.
+    virtual bool startsWindowManager() const { return true; }
 
     void TearDown() override
     {
@@ -58,6 +63,13 @@ protected:
 
     // The data file the program reads from these folders.
     static QString dataFilePath() { return Info().dataFileURL(); }
+    // The groups the next start reads.
+    static QList<GroupData> savedGroups()
+    {
+        Info saved;
+        EXPECT_TRUE(saved.loadData(dataFilePath()));
+        return saved.groups();
+    }
 
     QTemporaryDir dir;
     QString dataHome;

@@ -1,15 +1,10 @@
 // The built program on a private X server: the group menu and the button menu driven as a user
 // drives them, with a right click and the keyboard, and the data file read back.
-#include "DesktopSession.h"
-#include "model/Info.h"
+#include "../mainwindow/DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -38,67 +33,28 @@ int windowHeight(int cells)
     return titleBarHeight + 1 + cells * cellHeight + (cells - 1) * 3;
 }
 
-class MenusE2e : public ::testing::Test
+class MenusE2e : public DesktopTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "e2e";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        dataHome = dir.filePath("data");
-        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-
-        Info info;
-        info.setGroups({group("Work", {"Hello", "Bye", "Later"}), group("Mail", {"Sign"})});
-        SettingsData settings;
-        settings.numGroups = 2;
-        settings.checkForUpdates = false;
-        info.setSettings(settings);
-        ASSERT_TRUE(info.saveData(info.dataFileURL()));
-        dataFile = info.dataFileURL();
-
-        session = std::make_unique<DesktopSession>(dataHome, dir.filePath("config"));
-        ASSERT_TRUE(session->startWindowManager());
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        dataFile = dataFilePath();
+        ASSERT_TRUE(writeDataFile(
+            dataFile, {group("Work", {"Hello", "Bye", "Later"}), group("Mail", {"Sign"})}));
         ASSERT_TRUE(receiver.start());
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         ASSERT_TRUE(receiver.focus());
     }
 
-    void TearDown() override
-    {
-        if (HasFailure() && session)
-            std::printf("program output:\n%s\n", qPrintable(session->programOutput()));
-    }
-
-    QRect frame() { return session->geometry(session->mainWindow()); }
+    QRect frame() { return session->mainFrame(); }
     // A point in grid cell `index` (0 is the header) of the one-column grid, `x` from its left.
     QPoint inCell(int index, int x)
     {
         return frame().topLeft() +
                QPoint(x, titleBarHeight + 1 + index * (cellHeight + 3) + cellHeight / 2);
     }
-    void keys(const QStringList& names)
-    {
-        for (const QString& k : names)
-            session->xdotool({"key", "--delay", "80", k});
-    }
-    // What the next start reads.
-    QList<GroupData> savedGroups()
-    {
-        Info saved;
-        EXPECT_TRUE(saved.loadData(dataFile));
-        return saved.groups();
-    }
+    void keys(const QStringList& names) { session->keys(names); }
     QStringList names(const GroupData& g)
     {
         QStringList out;
@@ -107,10 +63,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    QString dataHome;
     QString dataFile;
-    std::unique_ptr<DesktopSession> session;
     ReceiverProcess receiver;
 };
 

@@ -40,12 +40,7 @@ protected:
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
     }
 
-    unsigned long visibleWindow(const QString& title)
-    {
-        const QString found =
-            session->xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-        return found.section(QLatin1Char('\n'), 0, 0).toULong();
-    }
+    unsigned long visibleWindow(const QString& title) { return session->visibleWindow(title); }
 
     bool waitForWindow(const QString& title)
     {
@@ -60,7 +55,7 @@ protected:
     // The settings window through the title label's menu.
     bool openSettings()
     {
-        const QRect frame = session->geometry(session->mainWindow());
+        const QRect frame = session->mainFrame();
         session->clickAt(frame.topLeft() + QPoint(40, titleBarHeight / 2), 3);
         QThread::msleep(300);
         session->xdotool({"key", "--delay", "80", "Down", "Down", "Return"});
