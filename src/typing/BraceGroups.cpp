@@ -2,21 +2,19 @@
 
 #include "typing/Characters.h"
 
-qsizetype findBraceGroupEnd(const QStringList& characters, qsizetype from)
+std::vector<qsizetype> braceGroupEnds(const QStringList& characters)
 {
-    int opened = 0;
-    int closed = 0;
-    for (qsizetype p = from; p < characters.size(); ++p) {
-        const QString& c = characters[p];
-        if (c == u"{") {
-            ++opened;
-        } else if (c == u"}") {
-            ++closed;
-            if (closed == opened)
-                return p + 1 - from;
+    std::vector<qsizetype> ends(static_cast<size_t>(characters.size()), characters.size());
+    std::vector<qsizetype> open;
+    for (qsizetype p = 0; p < characters.size(); ++p) {
+        if (characters[p] == u"{") {
+            open.push_back(p);
+        } else if (characters[p] == u"}" && !open.empty()) {
+            ends[static_cast<size_t>(open.back())] = p + 1;
+            open.pop_back();
         }
     }
-    return characters.size() - from;
+    return ends;
 }
 
 qsizetype findBraceGroupStart(const QString& text)

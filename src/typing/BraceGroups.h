@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
-// The number of characters from `from` up to and including the "}" that closes the brace
-// opened at `from` (nested groups balance), or up to the end when none does.
-qsizetype findBraceGroupEnd(const QStringList& characters, qsizetype from = 0);
+// For every "{" of the characters: the position just after the "}" that closes it (nested
+// groups balance), or the end of the text when none does. One pass over the text; the other
+// entries hold the end of the text.
+std::vector<qsizetype> braceGroupEnds(const QStringList& characters);
 
 // For a text that ends with a brace group: the position (a UTF-16 index into `text`, as text
 // editors count) of the "{" that opens that group, inner groups included; 0 when there is none.

@@ -5,13 +5,13 @@
 #include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "typing/ActionCommands.h"
+#include "typing/BraceGroups.h"
 #include "typing/Characters.h"
 #include "typing/DateCommand.h"
 #include "typing/KeyCommands.h"
 #include "typing/Variables.h"
 
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -88,23 +88,6 @@ bool isCommand(const QStringList& group, const QString& lower, uint64_t flags)
         return true;
     }
     return runActionCommand(group, lower) || runVariableGroup(group, lower);
-}
-
-// For every "{": the position just after the "}" that closes it (groups nest), or the end of
-// the text when none does. One pass over the text.
-std::vector<qsizetype> braceGroupEnds(const QStringList& text)
-{
-    std::vector<qsizetype> ends(static_cast<size_t>(text.size()), text.size());
-    std::vector<qsizetype> open;
-    for (qsizetype p = 0; p < text.size(); ++p) {
-        if (text[p] == u"{") {
-            open.push_back(p);
-        } else if (text[p] == u"}" && !open.empty()) {
-            ends[static_cast<size_t>(open.back())] = p + 1;
-            open.pop_back();
-        }
-    }
-    return ends;
 }
 
 void walk(const QStringList& text, uint64_t flags)

@@ -82,16 +82,8 @@ struct XKeyPoster::Private
             return;
         XkbStateRec state{};
         XkbGetState(display, XkbUseCoreKbd, &state);
-        unsigned back = 0;
-        for (unsigned bit = 1; bit <= changedLocks; bit <<= 1) {
-            if (!(changedLocks & bit))
-                continue;
-            const bool was = locksBefore & bit;
-            const bool now = state.locked_mods & bit;
-            // Only bits still as the typing left them.
-            if (was != now)
-                back |= bit;
-        }
+        // Only the bits still as the typing left them, that is, unlike before it.
+        const unsigned back = changedLocks & (locksBefore ^ state.locked_mods);
         if (back)
             XkbLockModifiers(display, XkbUseCoreKbd, back, locksBefore & back);
         changedLocks = 0;
