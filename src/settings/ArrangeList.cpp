@@ -21,7 +21,7 @@ ArrangeList::ArrangeList(QWidget* parent) : QListWidget(parent)
 
 void ArrangeList::setRows(const QStringList& names, int highlighted)
 {
-    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
+    const int scroll = verticalScrollBar()->value();
     clear();
     for (int i = 0; i < names.size(); ++i) {
         auto* item = new QListWidgetItem(names.at(i), this);
@@ -106,9 +106,7 @@ void ArrangeList::dragEnterEvent(QDragEnterEvent* event)
 void ArrangeList::dragMoveEvent(QDragMoveEvent* event)
 {
     const DropSpot spot = dropSpotAt(event->position().toPoint());
-    const Qt::DropAction action = dropHandler
-                                      ? dropHandler(event->mimeData(), spot, event->source(), false)
-                                      : Qt::IgnoreAction;
+    const Qt::DropAction action = dropAction(event, spot, false);
     if (action == Qt::IgnoreAction) {
         event->ignore();
         showInsertionAt(-1);
@@ -117,6 +115,14 @@ void ArrangeList::dragMoveEvent(QDragMoveEvent* event)
     event->setDropAction(action);
     event->accept();
     showInsertionAt(action == Qt::MoveAction ? spot.insertBefore : -1);
+}
+
+Qt::DropAction ArrangeList::dropAction(const QDropEvent* event, const DropSpot& spot,
+                                       bool drop) const
+{
+    if (!dropHandler)
+        return Qt::IgnoreAction;
+    return dropHandler(event->mimeData(), spot, event->source(), drop);
 }
 
 void ArrangeList::dragLeaveEvent(QDragLeaveEvent* event)
@@ -129,9 +135,7 @@ void ArrangeList::dropEvent(QDropEvent* event)
 {
     showInsertionAt(-1);
     const DropSpot spot = dropSpotAt(event->position().toPoint());
-    const Qt::DropAction action = dropHandler
-                                      ? dropHandler(event->mimeData(), spot, event->source(), true)
-                                      : Qt::IgnoreAction;
+    const Qt::DropAction action = dropAction(event, spot, true);
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;

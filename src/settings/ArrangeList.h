@@ -46,6 +46,8 @@ protected:
 
 private:
     void startRowDrag(int row);
+    // What dropHandler makes of the event's data at `spot`; IgnoreAction without a handler.
+    Qt::DropAction dropAction(const QDropEvent* event, const DropSpot& spot, bool drop) const;
     void showInsertionAt(int position);
 
     QPoint m_pressPos;

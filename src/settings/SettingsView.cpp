@@ -17,9 +17,6 @@
 
 namespace {
 
-// A stored option changed since the window last opened. There is one settings window.
-bool settingsChanged = false;
-
 QString text(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -162,7 +159,7 @@ void SettingsView::settingsAppear()
     setQuietly(m_runOnLogin, runOnLogin);
     setQuietly(m_showOnStart, showOnStart);
     setQuietly(m_updateCheck, updateCheck);
-    settingsChanged = false;
+    m_settingsChanged = false;
     if (runOnLogin)
         runOnLoginChanged(true);
     if (showOnStart)
@@ -173,7 +170,7 @@ void SettingsView::settingsAppear()
 
 void SettingsView::settingsDisappear()
 {
-    if (settingsChanged)
+    if (m_settingsChanged)
         m_info.saveData(m_info.dataFileURL());
 }
 
@@ -194,7 +191,7 @@ void SettingsView::showOnStartChanged(bool on)
 {
     logLine(QStringLiteral("showOnStart changed to ") + text(on));
     m_info.updateSettings([on](SettingsData& s) { s.showOnStart = on; });
-    settingsChanged = true;
+    m_settingsChanged = true;
 }
 
 void SettingsView::updateCheckChanged(bool on)
@@ -203,7 +200,7 @@ void SettingsView::updateCheckChanged(bool on)
     if (on && services().notificationPermission)
         services().notificationPermission->request(notificationPermissionResult);
     m_info.updateSettings([on](SettingsData& s) { s.checkForUpdates = on; });
-    settingsChanged = true;
+    m_settingsChanged = true;
 }
 
 void SettingsView::refreshLoginItem()

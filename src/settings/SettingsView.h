@@ -54,4 +54,6 @@ private:
     QCheckBox* m_showOnStart = nullptr;
     QCheckBox* m_updateCheck = nullptr;
     bool m_appeared = false;
+    // A stored option changed since the window opened.
+    bool m_settingsChanged = false;
 };

@@ -51,6 +51,23 @@ QString entryText(const QString& program)
     return text;
 }
 
+QString unreadable(const QString& path)
+{
+    return QStringLiteral("The autostart entry %1 cannot be read.").arg(path);
+}
+
+QString notOurs(const QString& path)
+{
+    return QStringLiteral("The autostart entry %1 was not written by Zembrane; it is left as "
+                          "it is.")
+        .arg(path);
+}
+
+QString fileError(const QString& path, const QFileDevice& file)
+{
+    return QStringLiteral("%1: %2").arg(path, file.errorString());
+}
+
 } // namespace
 
 XdgAutostart::XdgAutostart(QString program) : m_program(std::move(program)) {}
@@ -72,23 +89,21 @@ std::optional<QString> XdgAutostart::enable()
     const QString path = entryPath();
     const Entry e = readEntry(path);
     if (e.exists && !e.readable)
-        return QStringLiteral("The autostart entry %1 cannot be read.").arg(path);
+        return unreadable(path);
     if (e.exists && !e.own) {
         if (e.enabled)
             return std::nullopt;
-        return QStringLiteral("The autostart entry %1 was not written by Zembrane; it is left as "
-                              "it is.")
-            .arg(path);
+        return notOurs(path);
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 cannot be created.").arg(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+        return fileError(path, file);
     file.write(entryText(m_program).toUtf8());
     if (!file.commit())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+        return fileError(path, file);
     return std::nullopt;
 }
 
@@ -99,16 +114,14 @@ std::optional<QString> XdgAutostart::disable()
     if (!e.exists)
         return std::nullopt;
     if (!e.readable)
-        return QStringLiteral("The autostart entry %1 cannot be read.").arg(path);
+        return unreadable(path);
     if (!e.own) {
         if (!e.enabled)
             return std::nullopt;
-        return QStringLiteral("The autostart entry %1 was not written by Zembrane; it is left as "
-                              "it is.")
-            .arg(path);
+        return notOurs(path);
     }
     QFile file(path);
     if (!file.remove())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+        return fileError(path, file);
     return std::nullopt;
 }
