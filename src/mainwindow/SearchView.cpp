@@ -41,13 +41,20 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 // A cell shows one line; the rest of a multi-line text is cut off.
 QString oneLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const qsizetype end = text.indexOf(lineEnd);
     return end < 0 ? text : text.left(end) + QChar(0x2026);
 }
 
 void postShowButton(const QVariantMap& userInfo)
 {
     MessageBus::instance().post(Messages::button, userInfo);
+}
+
+// The main window shows no button as found any more.
+void postNoShownButton()
+{
+    postShowButton({{QStringLiteral("showButton"), -1}});
 }
 
 } // namespace
@@ -159,15 +166,13 @@ void SearchView::setResults(const QList<SearchResults>& results)
 
 void SearchView::searchOnKeyUp()
 {
-    postShowButton({{QStringLiteral("showButton"), -1}});
-    m_selectedIndex = -1;
+    postNoShownButton();
     search();
 }
 
 void SearchView::clearSearch()
 {
-    postShowButton({{QStringLiteral("showButton"), -1}});
-    m_selectedIndex = -1;
+    postNoShownButton();
     m_field->clear();
     m_lastSearch.clear();
     setResults({});
@@ -183,7 +188,7 @@ void SearchView::selectResult(int index)
 
 void SearchView::showSelected()
 {
-    if (m_selectedIndex < 0 || m_selectedIndex >= m_results.size() || m_isBlinking)
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_results.size() || isBlinking())
         return;
     const SearchResults hit = m_results.at(m_selectedIndex);
     const quint64 generation = m_info.groupsGeneration();
@@ -200,9 +205,8 @@ void SearchView::showSelected()
 
 void SearchView::startBlinking(int group, int button)
 {
-    if (m_isBlinking || !hitExists(m_info.groups(), {group, button}))
+    if (isBlinking() || !hitExists(m_info.groups(), {group, button}))
         return;
-    m_isBlinking = true;
     m_blinking = {group, button};
     m_blinkGeneration = m_info.groupsGeneration();
     m_blinkCount = 0;
@@ -212,9 +216,9 @@ void SearchView::startBlinking(int group, int button)
 
 void SearchView::blinkTick()
 {
-    if (!m_isBlinking)
+    if (!isBlinking())
         return;
-    if (m_info.groupsGeneration() != m_blinkGeneration || !hitExists(m_info.groups(), m_blinking)) {
+    if (blinkTargetGone()) {
         stopBlinking();
         return;
     }
@@ -225,9 +229,14 @@ void SearchView::blinkTick()
         stopBlinking();
 }
 
+bool SearchView::blinkTargetGone() const
+{
+    return m_info.groupsGeneration() != m_blinkGeneration ||
+           !hitExists(m_info.groups(), m_blinking);
+}
+
 void SearchView::stopBlinking()
 {
-    m_isBlinking = false;
     m_blinkTimer.stop();
     m_blinkCount = 0;
     ButtonBlink::instance().clear();
@@ -243,8 +252,7 @@ void SearchView::closeSearch()
 void SearchView::groupsChanged()
 {
     const bool reshaped = m_info.groupsGeneration() != m_resultsGeneration;
-    if (m_isBlinking &&
-        (m_info.groupsGeneration() != m_blinkGeneration || !hitExists(m_info.groups(), m_blinking)))
+    if (isBlinking() && blinkTargetGone())
         stopBlinking();
     const bool hadSelection = m_selectedIndex >= 0 && m_selectedIndex < m_results.size();
     const SearchResults selected = hadSelection ? m_results.at(m_selectedIndex) : SearchResults{};
@@ -285,7 +293,7 @@ void SearchView::refreshControls()
         for (int column = 0; column < m_list->columnCount(); ++column)
             item->setBackground(column, background);
     }
-    m_show->setEnabled(m_selectedIndex != -1 && !m_isBlinking);
+    m_show->setEnabled(m_selectedIndex != -1 && !isBlinking());
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event)
@@ -328,9 +336,9 @@ void SearchView::hideEvent(QHideEvent* event)
 void SearchView::clearShownButton()
 {
     m_appeared = false;
-    postShowButton({{QStringLiteral("showButton"), -1}});
+    postNoShownButton();
     // A blink stops with the window; the button is drawn as stored again.
-    if (m_isBlinking)
+    if (isBlinking())
         stopBlinking();
     m_focus.reset();
 }

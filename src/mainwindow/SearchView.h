@@ -43,7 +43,7 @@ public:
 
     const QList<SearchResults>& results() const { return m_results; }
     int selectedIndex() const { return m_selectedIndex; }
-    bool isBlinking() const { return m_isBlinking; }
+    bool isBlinking() const { return m_blinkTimer.isActive(); }
     int blinkCount() const { return m_blinkCount; }
 
     QLineEdit* searchField() const { return m_field; }
@@ -61,6 +61,8 @@ protected:
 private:
     void setResults(const QList<SearchResults>& results);
     void groupsChanged();
+    // The blinking button moved or went: the groups changed since the blink began.
+    bool blinkTargetGone() const;
     void fillList();
     void refreshControls();
     void activateSearchWindow();
@@ -78,11 +80,10 @@ private:
     QString m_lastSearch; // the text the results were searched for
     quint64 m_resultsGeneration = 0;
     int m_selectedIndex = -1;
-    bool m_isBlinking = false;
     int m_blinkCount = 0;
     SearchResults m_blinking;
     quint64 m_blinkGeneration = 0;
-    QTimer m_blinkTimer;
+    QTimer m_blinkTimer; // runs exactly while the button blinks
 
     std::unique_ptr<KeyboardFocusScope> m_focus;
     bool m_appeared = false;

@@ -41,6 +41,7 @@ QNetworkAccessManager& network()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // Every request asks before it follows a redirect (see get()).
         manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     return *manager;
@@ -50,8 +51,6 @@ QNetworkReply* get(const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = network().get(request);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (mayFetch(target)) {
