@@ -85,7 +85,7 @@ int ZembraneApp::main(int argc, char** argv)
         // A variable's input dialog is shown only while the main window exists, which comes
         // forward.
         setVariableInputWindowCheck([] {
-            QWidget* main = findWindow(QStringLiteral("Zembrane"));
+            QWidget* main = findWindow(SceneId::main);
             if (!main)
                 return false;
             main->raise();
