@@ -59,8 +59,7 @@ MenuModel ButtonMenu::model() const
                   on([](ButtonMenu& m) { m.newButton(); }));
     menu.addEntry(QStringLiteral("Edit button"), described("Edit the"),
                   on([](ButtonMenu& m) { m.openButtonEditor(); }));
-    menu.addEntry(QStringLiteral("Delete button"),
-                  QStringLiteral("Delete the '") + name + QStringLiteral("' button"),
+    menu.addEntry(QStringLiteral("Delete button"), described("Delete the"),
                   on([](ButtonMenu& m) { m.deleteButton(); }), canLose);
     menu.addDivider();
     menu.addSubmenu(QStringLiteral("Move to group"), described("Move the"), groupList(true),
