@@ -43,7 +43,6 @@ int ZembraneApp::main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    NoFocusRingStyle::install();
     QuitOnSignal quitOnSignal([] { AppQuit::request(Quitting::Cause::signal); });
 
     // A second start shows the running copy's main window and ends, before it reads anything.
@@ -61,6 +60,8 @@ int ZembraneApp::main(int argc, char** argv)
             showWhenLaunched = true;
     });
 
+    // Before the first window, the alerts of the load included.
+    NoFocusRingStyle::install();
     AppDelegate delegate;
     PlatformServices platform(delegate);
 
@@ -85,7 +86,7 @@ int ZembraneApp::main(int argc, char** argv)
         // A variable's input dialog is shown only while the main window exists, which comes
         // forward.
         setVariableInputWindowCheck([] {
-            QWidget* main = findWindow(QStringLiteral("Zembrane"));
+            QWidget* main = findWindow(SceneId::main);
             if (!main)
                 return false;
             main->raise();

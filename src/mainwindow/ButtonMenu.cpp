@@ -8,6 +8,26 @@
 #include "settings/AppColor.h"
 
 #include <QPointer>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Favourite pair `n` as its text and button colour numbers, when both lists have an entry there
+// and both are colours. The colour editor keeps the lists the same length; a file edited by hand
+// may not.
+std::optional<std::pair<qint64, qint64>> favoritePair(const SettingsData& settings, qsizetype n)
+{
+    if (n < 0 || n >= qMin(settings.favTextColors.size(), settings.favBackColors.size()))
+        return std::nullopt;
+    const qint64 text = settings.favTextColors.at(n);
+    const qint64 back = settings.favBackColors.at(n);
+    if (!ColorNumbers::isValid(text) || !ColorNumbers::isValid(back))
+        return std::nullopt;
+    return std::pair{text, back};
+}
+
+} // namespace
 
 ButtonMenu::ButtonMenu(MainView& view, Info& info, int index)
     : m_view(view), m_info(info), m_index(index), m_target(MenuTarget::current(view, info))
@@ -59,8 +79,7 @@ MenuModel ButtonMenu::model() const
                   on([](ButtonMenu& m) { m.newButton(); }));
     menu.addEntry(QStringLiteral("Edit button"), described("Edit the"),
                   on([](ButtonMenu& m) { m.openButtonEditor(); }));
-    menu.addEntry(QStringLiteral("Delete button"),
-                  QStringLiteral("Delete the '") + name + QStringLiteral("' button"),
+    menu.addEntry(QStringLiteral("Delete button"), described("Delete the"),
                   on([](ButtonMenu& m) { m.deleteButton(); }), canLose);
     menu.addDivider();
     menu.addSubmenu(QStringLiteral("Move to group"), described("Move the"), groupList(true),
@@ -99,15 +118,14 @@ MenuModel ButtonMenu::colorList() const
 {
     MenuModel list;
     const SettingsData& settings = m_info.settings();
-    // The colour editor keeps both lists the same length; a file edited by hand may not.
     const qsizetype pairs = qMin(settings.favTextColors.size(), settings.favBackColors.size());
     const QList<AppColor>& palette = appColors();
     for (qsizetype n = 0; n < pairs; ++n) {
-        const qint64 text = settings.favTextColors.at(n);
-        const qint64 back = settings.favBackColors.at(n);
-        if (!ColorNumbers::isValid(text) || !ColorNumbers::isValid(back))
+        const auto pair = favoritePair(settings, n);
+        if (!pair)
             continue;
-        list.addEntry(palette.at(text).name + QStringLiteral(" on ") + palette.at(back).name,
+        list.addEntry(palette.at(pair->first).name + QStringLiteral(" on ") +
+                          palette.at(pair->second).name,
                       QStringLiteral("Favorite color #") + QString::number(n + 1),
                       on([n](ButtonMenu& m) { m.applyFavoriteColor(int(n)); }));
     }
@@ -211,18 +229,14 @@ void ButtonMenu::openSizeWindow()
 
 void ButtonMenu::applyFavoriteColor(int pair)
 {
-    const SettingsData& settings = m_info.settings();
-    if (pair < 0 || pair >= qMin(settings.favTextColors.size(), settings.favBackColors.size()))
-        return;
-    const qint64 text = settings.favTextColors.at(pair);
-    const qint64 back = settings.favBackColors.at(pair);
-    if (!ColorNumbers::isValid(text) || !ColorNumbers::isValid(back))
+    const auto colors = favoritePair(m_info.settings(), pair);
+    if (!colors)
         return;
     const int group = m_target.group;
     m_info.updateGroups([&](QList<GroupData>& groups) {
         ButtonData& button = groups[group].buttons[m_index];
-        button.textColor = text;
-        button.backColor = back;
+        button.textColor = colors->first;
+        button.backColor = colors->second;
     });
 }
 

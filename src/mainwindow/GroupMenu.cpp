@@ -53,7 +53,7 @@ std::optional<QString> askGroupName(const QString& title, const QString& message
 // The panels belong to the main window: without it they do not open.
 bool mainWindowExists()
 {
-    return findWindow(QStringLiteral("Zembrane")) != nullptr;
+    return findWindow(SceneId::main) != nullptr;
 }
 
 // A group's name as a file name: a '/' or NUL would name a folder or end the path.
@@ -110,7 +110,7 @@ void GroupMenu::addGroup(const QString& name)
     const int shown = m_view.groupNum();
     if (shown < 0 || shown >= m_info.groups().size())
         return;
-    if (findWindow(QStringLiteral("Zembrane")) == &m_view && m_view.isVisible()) {
+    if (findWindow(SceneId::main) == &m_view && m_view.isVisible()) {
         const Rect frame = m_view.storedFrame();
         m_info.updateGroups([&](QList<GroupData>& groups) { groups[shown].winRect = frame; });
     }

@@ -61,9 +61,11 @@ QWidget* ownWindowTakingFocus(uint32_t id)
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
+        // Visible ones only: asking a hidden window for its id would make its native window.
+        if (!w->isVisible() || w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            continue;
         const QWindow* handle = w->windowHandle();
-        if (handle && uint32_t(handle->winId()) == id && w->isVisible() &&
-            !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        if (handle && uint32_t(handle->winId()) == id)
             return w;
     }
     return nullptr;

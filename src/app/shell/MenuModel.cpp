@@ -106,7 +106,7 @@ public:
             qMin(smallMetrics.horizontalAdvance(description) + smallMetrics.averageCharWidth(),
                  longestLine(item->font));
         s.setWidth(qMax(s.width(), textLeft(item) + qMax(title, line) + textRightMargin + 1));
-        s.rheight() += QFontMetrics(small).height();
+        s.rheight() += smallMetrics.height();
         return s;
     }
 
@@ -133,11 +133,12 @@ public:
         const QColor color =
             item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::WindowText);
         const QFont small = descriptionFont(item->font);
+        const QFontMetrics smallMetrics(small);
         const int left = item->rect.left() + textLeft(item);
         const int right = left + lineRoom(item->rect.width(), item->maxIconWidth);
         const int titleHeight = QFontMetrics(item->font).height();
-        const int top = item->rect.top() +
-                        (item->rect.height() - titleHeight - QFontMetrics(small).height()) / 2;
+        const int top =
+            item->rect.top() + (item->rect.height() - titleHeight - smallMetrics.height()) / 2;
 
         painter->save();
         painter->setPen(color);
@@ -151,11 +152,9 @@ public:
         if (!selected)
             dim.setAlphaF(dim.alphaF() * 0.7f);
         painter->setPen(dim);
-        const QRect lineRect(left, titleRect.bottom() + 1, right - left,
-                             QFontMetrics(small).height());
-        painter->drawText(
-            lineRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(small).elidedText(description, Qt::ElideRight, lineRect.width()));
+        const QRect lineRect(left, titleRect.bottom() + 1, right - left, smallMetrics.height());
+        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          smallMetrics.elidedText(description, Qt::ElideRight, lineRect.width()));
         painter->restore();
     }
 };
@@ -208,10 +207,8 @@ void fill(QMenu* menu, const QList<MenuModel::Entry>& entries)
         action->setIconVisibleInMenu(false);
         action->setEnabled(entry.enabled);
         action->setProperty(descriptionProperty, entry.description);
-        if (!entry.description.isEmpty())
-            action->setToolTip(plainToolTipText(entry.description));
-        else
-            action->setToolTip(plainToolTipText(entry.title));
+        action->setToolTip(
+            plainToolTipText(entry.description.isEmpty() ? entry.title : entry.description));
     }
 }
 
