@@ -31,7 +31,7 @@ bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
 void ZembraneApp::saveIfChanged(Info& info)
 {
     if (info.isDirty())
-        info.saveData(info.dataFileURL());
+        info.saveDataFile();
 }
 
 int ZembraneApp::main(int argc, char** argv)

@@ -167,7 +167,7 @@ void EditView::closeOnDisappear()
     m_focus.reset();
     storeFrame();
     if (m_saveChanges) {
-        m_info.saveData(m_info.dataFileURL());
+        m_info.saveDataFile();
     } else if (targetValid()) {
         const QString oldName = m_oldName;
         m_info.updateGroups([this, oldName](QList<GroupData>& groups) {

@@ -189,7 +189,7 @@ void ButtonMenu::deleteButton()
                         Info::GroupsChange::Reshape);
     m_view.refreshButtonCount();
     m_info.updateWatchLists();
-    saveDataFile(m_info);
+    m_info.saveDataFile();
 }
 
 void ButtonMenu::moveButton(int toGroup)

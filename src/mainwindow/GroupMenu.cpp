@@ -128,7 +128,7 @@ void GroupMenu::addGroup(const QString& name)
     const int count = int(m_info.groups().size());
     m_view.selectGroup(count - 1, true);
     m_view.setNumGroup(count);
-    saveDataFile(m_info);
+    m_info.saveDataFile();
 }
 
 void GroupMenu::renameGroup()
@@ -143,7 +143,7 @@ void GroupMenu::renameGroup()
     if (!name || m_info.groupsGeneration() != target.generation)
         return;
     m_info.updateGroups([&](QList<GroupData>& groups) { groups[target.group].name = *name; });
-    saveDataFile(m_info);
+    m_info.saveDataFile();
 }
 
 void GroupMenu::deleteGroup()
@@ -166,7 +166,7 @@ void GroupMenu::deleteGroup()
     m_view.setNumGroup(int(m_info.groups().size()));
     m_view.selectGroup(0, false);
     m_info.updateWatchLists();
-    saveDataFile(m_info);
+    m_info.saveDataFile();
 }
 
 void GroupMenu::exportGroup()
@@ -211,7 +211,7 @@ void GroupMenu::importGroup()
     m_view.setNumGroup(count);
     m_view.selectGroup(count - 1, true);
     m_info.updateWatchLists();
-    saveDataFile(m_info);
+    m_info.saveDataFile();
 }
 
 void GroupMenu::arrange()

@@ -319,8 +319,7 @@ void MainView::refreshButtonCount()
 
 void MainView::minuteTick()
 {
-    const QDateTime now =
-        services().clock ? services().clock->now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = currentTime();
     if (weeklyUpdateCheckDue(m_info.settings(), now))
         startWeeklyUpdateCheck(m_info);
 }

@@ -135,7 +135,7 @@ void MainView::receiveCloseMessage()
         return;
     if (isVisible())
         storeFrameInto(m_groupNum);
-    m_info.saveData(m_info.dataFileURL());
+    m_info.saveDataFile();
 }
 
 void MainView::disableMainChanged(bool value)

@@ -13,8 +13,3 @@ bool MenuTarget::stillCurrent(const MainView& view, const Info& info) const
     return view.groupNum() == group && info.groupsGeneration() == generation && group >= 0 &&
            group < info.groups().size();
 }
-
-void saveDataFile(Info& info)
-{
-    info.saveData(info.dataFileURL());
-}

@@ -17,6 +17,3 @@ struct MenuTarget
     static MenuTarget current(const MainView& view, const Info& info);
     bool stillCurrent(const MainView& view, const Info& info) const;
 };
-
-// Saves the data file at once.
-void saveDataFile(Info& info);

@@ -86,6 +86,8 @@ public:
     bool importGroup(const QString& path);
     // Writes settings and all groups; clears windowMoved and groupChanged on success.
     bool saveData(const QString& path);
+    // saveData to the data file's own location.
+    bool saveDataFile() { return saveData(dataFileURL()); }
     bool exportGroup(int group, const QString& path);
     void updateWatchLists();
 

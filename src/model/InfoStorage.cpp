@@ -43,11 +43,6 @@ Expected<DataFileText::Content, LoadError> readDataFile(const QString& path)
     return *content;
 }
 
-QDateTime now()
-{
-    return services().clock ? services().clock->now() : QDateTime::currentDateTime();
-}
-
 } // namespace
 
 QString Info::dataFilePath() const
@@ -128,21 +123,21 @@ bool Info::loadData(const QString& path)
         createExampleData();
         if (services().openUserManual)
             services().openUserManual();
-        saveData(dataFileURL());
+        saveDataFile();
         return false;
     }
     keepUnreadableDataFile(path);
     if (m_groups.isEmpty()) {
         createExampleData();
         if (m_protectedPath.isEmpty())
-            saveData(dataFileURL());
+            saveDataFile();
     }
     return false;
 }
 
 void Info::keepUnreadableDataFile(const QString& path)
 {
-    const QString stamp = now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = currentTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);

@@ -35,6 +35,6 @@ bool Info::importWindowsDataFile(const QString& path)
         s.groupNum = 0;
         s.numGroups = count;
     });
-    saveData(dataFileURL());
+    saveDataFile();
     return true;
 }

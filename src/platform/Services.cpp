@@ -5,3 +5,8 @@ Services& services()
     static Services s;
     return s;
 }
+
+QDateTime currentTime()
+{
+    return services().clock ? services().clock->now() : QDateTime::currentDateTime();
+}

@@ -29,3 +29,6 @@ struct Services
 };
 
 Services& services();
+
+// The time of the services' clock, or the system's when none is set.
+QDateTime currentTime();

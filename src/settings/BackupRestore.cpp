@@ -44,7 +44,7 @@ bool backup(Info& info, const QString& path)
 
 void confirmRestore(Info& info)
 {
-    info.saveData(info.dataFileURL());
+    info.saveDataFile();
     MessageBus::instance().post(Messages::rollup);
     // Bound to the store, not to the settings window: a restore that has begun ends, and the
     // main window comes back, even when the window closes meanwhile.
@@ -56,7 +56,7 @@ void restoreData(Info& info)
     const QString path = chosenFile();
     if (readsAsBackup(path)) {
         if (info.loadData(path))
-            info.saveData(info.dataFileURL());
+            info.saveDataFile();
         else
             showAlert(QStringLiteral("Error restoring data from file."),
                       QStringLiteral("Unable to load Zembrane data file."));

@@ -14,11 +14,6 @@ namespace {
 
 const QString windowTitle = QStringLiteral("Zembrane Settings");
 
-QDateTime now()
-{
-    return services().clock ? services().clock->now() : QDateTime::currentDateTime();
-}
-
 void setFloating(QWidget* window, bool floating)
 {
     QWindow* handle = window->windowHandle();
@@ -65,8 +60,8 @@ std::optional<QString> SettingsView::showOpenPanel(const QString& title)
 
 void SettingsView::backupData()
 {
-    const std::optional<QString> path =
-        showSavePanel(QStringLiteral("Select backup location"), BackupRestore::defaultName(now()));
+    const std::optional<QString> path = showSavePanel(QStringLiteral("Select backup location"),
+                                                      BackupRestore::defaultName(currentTime()));
     if (!path)
         return;
     BackupRestore::backup(m_info, *path);

@@ -171,7 +171,7 @@ void SettingsView::settingsAppear()
 void SettingsView::settingsDisappear()
 {
     if (m_settingsChanged)
-        m_info.saveData(m_info.dataFileURL());
+        m_info.saveDataFile();
 }
 
 void SettingsView::runOnLoginChanged(bool on)

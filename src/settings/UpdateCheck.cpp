@@ -27,11 +27,6 @@ QPointer<QObject>& weeklyInFlight()
     return pending;
 }
 
-QDateTime now()
-{
-    return services().clock ? services().clock->now() : QDateTime::currentDateTimeUtc();
-}
-
 QString buildStamp()
 {
     return QString::fromUtf8(BuildSettings::buildStamp);
@@ -118,7 +113,7 @@ void startWeeklyUpdateCheck(Info& info)
         return;
     logLine(QStringLiteral("Checking for updates..."));
     // Before the request: a check that fails is not repeated before another week.
-    const QDateTime started = now();
+    const QDateTime started = currentTime();
     info.updateSettings([&](SettingsData& s) { s.lastCheck = started; });
     auto* pending = new QObject(&info);
     weeklyInFlight() = pending;
@@ -146,7 +141,7 @@ void startManualUpdateCheck(Info& info)
         const QStringList lines = UpdateReply::splitLines(*text);
         if (lines.at(0) != UpdateReply::header)
             return;
-        const QDateTime answered = now();
+        const QDateTime answered = currentTime();
         info.updateSettings([&](SettingsData& s) { s.lastCheck = answered; });
         handleManualReply(lines);
     });

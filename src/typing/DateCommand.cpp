@@ -91,7 +91,7 @@ QString formatMoment(const QDateTime& now, DateKind kind, const std::optional<QS
 
 void runDateCommand(const QStringList& group, DateKind kind)
 {
-    const QDateTime now = services().clock ? services().clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = currentTime();
     std::optional<QString> pattern;
     std::optional<int64_t> offset;
     if (group.size() != 6) {
