@@ -4,9 +4,9 @@
 #include "platform/Log.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 constexpr qreal lineSpacing = 4;
@@ -61,10 +61,7 @@ void ActionTextEdit::applyTextRule()
     if (m_rewriting)
         return;
     const QString raw = document()->toRawText();
-    bool found = false;
-    for (QChar c : raw)
-        found = found || isRewrittenCharacter(c);
-    if (!found)
+    if (std::none_of(raw.cbegin(), raw.cend(), isRewrittenCharacter))
         return;
     m_rewriting = true;
     QTextCursor cursor(document());
@@ -75,7 +72,7 @@ void ActionTextEdit::applyTextRule()
             continue;
         cursor.setPosition(int(i));
         cursor.setPosition(int(i + 1), QTextCursor::KeepAnchor);
-        cursor.insertText(raw[i] == u'\t' ? tabCommand : enterCommand);
+        cursor.insertText(rewriteLineBreaks(raw[i]));
     }
     cursor.endEditBlock();
     m_rewriting = false;

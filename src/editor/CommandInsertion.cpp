@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -15,13 +16,9 @@ const QString blank = QStringLiteral(" ");
 
 bool isExampleEntry(const QString& text)
 {
-    static const QString examples[] = {"{F1}",     "{Keypad0}", "{Shift a}",
-                                       "{Ctrl c}", "{Cmd a}",   "{Option a}"};
-    for (const QString& e : examples) {
-        if (text == e)
-            return true;
-    }
-    return false;
+    static const QStringList examples = {"{F1}",     "{Keypad0}", "{Shift a}",
+                                         "{Ctrl c}", "{Cmd a}",   "{Option a}"};
+    return examples.contains(text);
 }
 
 // The machine's own applications folder: the first system-wide folder of desktop entries.

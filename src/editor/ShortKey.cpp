@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 
-int editModifiers = 0;
 int64_t editShortKey = 0;
 
 namespace {

@@ -23,8 +23,6 @@ inline constexpr int option = 8;   // Alt
 inline constexpr int command = 16; // Super
 } // namespace ModifierSet
 
-// The modifiers last reported by the key-combination field.
-extern int editModifiers;
 // The packed key combination of the button being edited: loaded when the editor opens, changed
 // by a capture, written into the button by Close.
 extern int64_t editShortKey;

@@ -31,8 +31,7 @@ bool ShortKeyField::event(QEvent* event)
 
 void ShortKeyField::keyPressEvent(QKeyEvent* event)
 {
-    editModifiers = modifierSetOf(*event);
-    const ShortKeyPress press = shortKeyPress(editModifiers, keysymOf(*event));
+    const ShortKeyPress press = shortKeyPress(modifierSetOf(*event), keysymOf(*event));
     switch (press.effect) {
     case ShortKeyPress::Effect::Captured:
         editShortKey = press.packed;
@@ -53,7 +52,7 @@ void ShortKeyField::keyPressEvent(QKeyEvent* event)
 
 void ShortKeyField::keyReleaseEvent(QKeyEvent* event)
 {
-    editModifiers = modifierSetOf(*event);
+    // A release changes nothing in the field.
     event->accept();
 }
 
