@@ -127,17 +127,18 @@ void EditView::closeAndSave()
     logLine(QStringLiteral("Close edit window"));
     m_saveChanges = true;
     if (targetValid()) {
+        const int g = m_group, b = m_button;
+        auto write = [this, g, b](auto apply) {
+            m_info.updateGroups([&](QList<GroupData>& groups) { apply(groups[g].buttons[b]); });
+        };
         const QString name = m_nameField->text(), hint = m_hintField->text(),
                       text = m_actionText->text(), shortText = m_textShortcutField->text();
         const int64_t shortKey = editShortKey;
-        m_info.updateGroups([&](QList<GroupData>& groups) {
-            ButtonData& button = groups[m_group].buttons[m_button];
-            button.name = name;
-            button.hint = hint;
-            button.text = text;
-            button.shortText = shortText;
-            button.shortKey = shortKey;
-        });
+        write([&](ButtonData& button) { button.name = name; });
+        write([&](ButtonData& button) { button.hint = hint; });
+        write([&](ButtonData& button) { button.text = text; });
+        write([&](ButtonData& button) { button.shortText = shortText; });
+        write([&](ButtonData& button) { button.shortKey = shortKey; });
     }
     m_info.updateWatchLists();
     close();
