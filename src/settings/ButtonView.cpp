@@ -63,26 +63,6 @@ double valueAt(const SliderSetup& setup, int position)
     return setup.minimum + double(position) * setup.step;
 }
 
-// The field of the group that holds each value.
-int64_t& stored(GroupData& group, ButtonView::Value which)
-{
-    switch (which) {
-    case ButtonView::Width:
-        return group.buttonWidth;
-    case ButtonView::Height:
-        return group.buttonHeight;
-    case ButtonView::FontSize:
-        return group.fontSize;
-    case ButtonView::Columns:
-        break;
-    }
-    return group.columns;
-}
-
-// The four values in the order in which they are stored and posted back.
-const ButtonView::Value allValues[] = {ButtonView::Width, ButtonView::Height, ButtonView::FontSize,
-                                       ButtonView::Columns};
-
 } // namespace
 
 ButtonView::ButtonView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
@@ -210,9 +190,15 @@ void ButtonView::onAppear()
     m_generation = m_info.groupsGeneration();
     if (!groupIsCurrent())
         return;
-    GroupData group = m_info.groups().at(m_info.sizeGroup());
-    for (Value which : allValues)
-        setValue(which, double(stored(group, which)));
+    const GroupData& group = m_info.groups().at(m_info.sizeGroup());
+    const double width = double(group.buttonWidth);
+    const double height = double(group.buttonHeight);
+    const double font = double(group.fontSize);
+    const double columns = double(group.columns);
+    setValue(Width, width);
+    setValue(Height, height);
+    setValue(FontSize, font);
+    setValue(Columns, columns);
 }
 
 void ButtonView::onDisappear()
@@ -224,16 +210,22 @@ void ButtonView::onDisappear()
         logLine(QStringLiteral("save size changes"));
         if (!current)
             return;
-        m_info.updateGroups([&](QList<GroupData>& groups) {
-            for (Value which : allValues)
-                stored(groups[g], which) = int64_t(wholeNumber(value(which)));
-        });
+        const auto whole = [this](Value which) { return int64_t(wholeNumber(value(which))); };
+        m_info.updateGroups(
+            [&](QList<GroupData>& groups) { groups[g].buttonWidth = whole(Width); });
+        m_info.updateGroups(
+            [&](QList<GroupData>& groups) { groups[g].buttonHeight = whole(Height); });
+        m_info.updateGroups(
+            [&](QList<GroupData>& groups) { groups[g].fontSize = whole(FontSize); });
+        m_info.updateGroups([&](QList<GroupData>& groups) { groups[g].columns = whole(Columns); });
         return;
     }
     logLine(QStringLiteral("cancel size changes"));
     if (!current)
         return;
-    GroupData group = m_info.groups().at(g);
-    for (Value which : allValues)
-        post(which, double(stored(group, which)));
+    const GroupData group = m_info.groups().at(g);
+    post(Width, double(group.buttonWidth));
+    post(Height, double(group.buttonHeight));
+    post(FontSize, double(group.fontSize));
+    post(Columns, double(group.columns));
 }
