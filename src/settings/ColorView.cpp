@@ -124,24 +124,24 @@ const ButtonData* ColorView::editedButton() const
     return &groups.at(g).buttons.at(b);
 }
 
-void ColorView::writeColor(int64_t ButtonData::*color, qint64 number)
+void ColorView::writeTextColor(qint64 number)
 {
     const ButtonData* button = editedButton();
-    if (!button || button->*color == number)
+    if (!button || button->textColor == number)
         return;
     const int g = m_info.editGroup();
     const int b = m_info.editButton();
-    m_info.updateGroups([&](QList<GroupData>& groups) { groups[g].buttons[b].*color = number; });
-}
-
-void ColorView::writeTextColor(qint64 number)
-{
-    writeColor(&ButtonData::textColor, number);
+    m_info.updateGroups([&](QList<GroupData>& groups) { groups[g].buttons[b].textColor = number; });
 }
 
 void ColorView::writeBackColor(qint64 number)
 {
-    writeColor(&ButtonData::backColor, number);
+    const ButtonData* button = editedButton();
+    if (!button || button->backColor == number)
+        return;
+    const int g = m_info.editGroup();
+    const int b = m_info.editButton();
+    m_info.updateGroups([&](QList<GroupData>& groups) { groups[g].buttons[b].backColor = number; });
 }
 
 void ColorView::showPair()
@@ -185,10 +185,8 @@ void ColorView::addFavorite()
 {
     const qint64 text = m_textColor;
     const qint64 back = m_backColor;
-    m_info.updateSettings([&](SettingsData& s) {
-        s.favTextColors.append(text);
-        s.favBackColors.append(back);
-    });
+    m_info.updateSettings([&](SettingsData& s) { s.favTextColors.append(text); });
+    m_info.updateSettings([&](SettingsData& s) { s.favBackColors.append(back); });
 }
 
 void ColorView::applyFavorite(int row)
@@ -209,10 +207,8 @@ void ColorView::deleteFavorite(int row)
     const SettingsData& s = m_info.settings();
     if (row < 0 || row >= s.favTextColors.size() || row >= s.favBackColors.size())
         return;
-    m_info.updateSettings([&](SettingsData& s) {
-        s.favTextColors.removeAt(row);
-        s.favBackColors.removeAt(row);
-    });
+    m_info.updateSettings([&](SettingsData& s) { s.favTextColors.removeAt(row); });
+    m_info.updateSettings([&](SettingsData& s) { s.favBackColors.removeAt(row); });
 }
 
 MenuModel ColorView::favoriteMenu(int row)

@@ -3,7 +3,6 @@
 #include "app/shell/MenuModel.h"
 
 #include <QWidget>
-#include <cstdint>
 
 class ColorPicker;
 class ExampleButton;
@@ -57,8 +56,6 @@ private:
     void onDisappear();
     // The edited button, or nullptr when it does not exist or the groups changed under us.
     const ButtonData* editedButton() const;
-    // Writes one colour of the edited button, when it exists and the colour differs.
-    void writeColor(int64_t ButtonData::*color, qint64 number);
     void writeTextColor(qint64 number);
     void writeBackColor(qint64 number);
     void showPair();
