@@ -42,13 +42,40 @@ void Info::updateSettings(const std::function<void(SettingsData&)>& change)
     emit changed(Property::Settings);
 }
 
-void Info::setEditGroup(int v) { write(m_editGroup, v, Property::EditGroup); }
-void Info::setEditButton(int v) { write(m_editButton, v, Property::EditButton); }
-void Info::setEditNew(bool v) { write(m_editNew, v, Property::EditNew); }
-void Info::setHintGroup(int v) { write(m_hintGroup, v, Property::HintGroup); }
-void Info::setHintButton(int v) { write(m_hintButton, v, Property::HintButton); }
-void Info::setHintActive(bool v) { write(m_hintActive, v, Property::HintActive); }
-void Info::setSizeGroup(int v) { write(m_sizeGroup, v, Property::SizeGroup); }
-void Info::setArrangeGroup(int v) { write(m_arrangeGroup, v, Property::ArrangeGroup); }
+void Info::setEditGroup(int v)
+{
+    write(m_editGroup, v, Property::EditGroup);
+}
+void Info::setEditButton(int v)
+{
+    write(m_editButton, v, Property::EditButton);
+}
+void Info::setEditNew(bool v)
+{
+    write(m_editNew, v, Property::EditNew);
+}
+void Info::setHintGroup(int v)
+{
+    write(m_hintGroup, v, Property::HintGroup);
+}
+void Info::setHintButton(int v)
+{
+    write(m_hintButton, v, Property::HintButton);
+}
+void Info::setHintActive(bool v)
+{
+    write(m_hintActive, v, Property::HintActive);
+}
+void Info::setSizeGroup(int v)
+{
+    write(m_sizeGroup, v, Property::SizeGroup);
+}
+void Info::setArrangeGroup(int v)
+{
+    write(m_arrangeGroup, v, Property::ArrangeGroup);
+}
 
-void Info::setDisableMain(bool v) { write(m_disableMain, v, Property::DisableMain); }
+void Info::setDisableMain(bool v)
+{
+    write(m_disableMain, v, Property::DisableMain);
+}

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // Every modal interaction goes through here, so tests answer from a script and nothing modal
@@ -12,11 +11,11 @@ class Dialogs
 public:
     struct TextPrompt
     {
-        QString windowTitle;  // e.g. "Variable input"
-        QString message;      // the question
-        QString information;  // the smaller text below it; may be empty
-        QString defaultText;  // what the field holds when shown
-        QString placeholder;  // shown in the empty field, e.g. "Enter value"
+        QString windowTitle; // e.g. "Variable input"
+        QString message;     // the question
+        QString information; // the smaller text below it; may be empty
+        QString defaultText; // what the field holds when shown
+        QString placeholder; // shown in the empty field, e.g. "Enter value"
         QString acceptLabel = QStringLiteral("OK");
         QString cancelLabel = QStringLiteral("Cancel");
         // The accept button stays disabled while the text, trimmed, is empty.

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QStringList>
-
 #include <deque>
 
 // Answers every modal interaction from a script and records what was asked.
@@ -14,8 +13,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind;  // "alert", "choose", "askText", "confirm", "savePath", "openPath",
-                       // "openItem"
+        QString kind; // "alert", "choose", "askText", "confirm", "savePath", "openPath",
+                      // "openItem"
         QString message;
         QString information;
     };
