@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -47,6 +48,8 @@ QLineEdit* lineField(const QString& placeholder, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(placeholder);
+    // A field holds whatever the button holds: Qt would cut it at 32,767 characters.
+    field->setMaxLength(std::numeric_limits<int>::max());
     return field;
 }
 

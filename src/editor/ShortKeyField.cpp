@@ -2,6 +2,7 @@
 
 #include "editor/ShortKey.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -64,4 +65,21 @@ void ShortKeyField::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void ShortKeyField::focusInEvent(QFocusEvent* event)
+{
+    // The capture reads Qt's key events; the block only keeps the keyboard watch's copies of
+    // them from firing a button.
+    if (!m_block)
+        m_block.emplace();
+    QLineEdit::focusInEvent(event);
+}
+
+void ShortKeyField::focusOutEvent(QFocusEvent* event)
+{
+    // Ending the block reads what the watch still has first, so the keys pressed here count for
+    // nothing after it either.
+    m_block.reset();
+    QLineEdit::focusOutEvent(event);
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <limits>
 
 namespace {
 
@@ -92,7 +93,10 @@ std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
         information->setWordWrap(true);
         layout->addWidget(information);
     }
-    auto* field = new QLineEdit(prompt.defaultText);
+    auto* field = new QLineEdit;
+    // No limit of Qt's (32,767 characters) cuts a proposed text or an answer.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setText(prompt.defaultText);
     field->setPlaceholderText(prompt.placeholder);
     field->setMinimumWidth(260);
     layout->addWidget(field);

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace {
 
@@ -93,6 +95,112 @@ TEST_F(ActionTextTest, PastedLineBreaksAndTabsBecomeCommandsInTheSameUndoStep)
     EXPECT_EQ(edit.text(), "<>");
     QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(edit.text(), "<a{Enter}b{Tab}c>");
+}
+
+// A long text with CR LF line ends and tabs, as another application copies it, and what the
+// action text makes of it.
+struct LongPaste
+{
+    QString copied;
+    QString inserted;
+    LongPaste()
+    {
+        for (int i = 0; i < 3000; ++i) {
+            copied += QStringLiteral("line\t%1\r\n").arg(i);
+            inserted += QStringLiteral("line{Tab}%1{Enter}").arg(i);
+        }
+        copied += QStringLiteral("cr\rlf\nls\u2028end");
+        inserted += QStringLiteral("cr{Enter}lf{Enter}ls{Enter}end");
+    }
+};
+
+TEST_F(ActionTextTest, ALongPasteOverEverythingIsOneRewrittenUndoStep)
+{
+    const LongPaste paste;
+    ActionTextEdit edit;
+    edit.loadText(QStringLiteral("old"));
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::clipboard()->setText(paste.copied);
+        edit.selectAll();
+        edit.paste();
+        EXPECT_EQ(edit.text(), paste.inserted);
+        EXPECT_EQ(edit.textCursor().position(), paste.inserted.size());
+    }
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), paste.inserted);
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "old");
+
+    // Nothing to insert: the selection stays.
+    QGuiApplication::clipboard()->setText(QString());
+    edit.selectAll();
+    edit.paste();
+    EXPECT_EQ(edit.text(), "old");
+}
+
+TEST_F(ActionTextTest, ADropInsertsItsTextAsAPaste)
+{
+    const LongPaste paste;
+    ActionTextEdit edit;
+    edit.resize(400, 300);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.loadText(QStringLiteral("<>"));
+    QMimeData data;
+    data.setText(paste.copied);
+    data.setHtml(QStringLiteral("<b>rich</b>")); // never taken
+    const QPointF at = edit.cursorRect(edit.textCursor()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+    EXPECT_EQ(edit.text(), QStringLiteral("<>") + paste.inserted);
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "<>");
+
+    // Data without text is not accepted.
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("png"));
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// The line breaks that the rule does not rewrite stay what they were through edits around them;
+// what a paste brings is rewritten.
+TEST_F(ActionTextTest, KeptLineBreaksSurviveEditsAroundThem)
+{
+    const QString stored =
+        QStringLiteral("a\rb\r\nc\u2028d\u2029e") + QChar(0xFDD0) + QStringLiteral("f\ng\th\r");
+    const QString kept = QStringLiteral("a\rb\r\nc\u2028d\u2029e") + QChar(0xFDD0) +
+                         QStringLiteral("f{Enter}g{Tab}h\r");
+    ActionTextEdit edit;
+    edit.loadText(stored);
+    EXPECT_EQ(edit.text(), kept);
+
+    // Typed behind the last break, and a brace group removed behind it again.
+    QTest::keyClicks(&edit, "{x}");
+    EXPECT_EQ(edit.text(), kept + QStringLiteral("{x}"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), kept);
+
+    // A paste at the start is rewritten; the breaks behind it are not.
+    edit.moveCursor(QTextCursor::Start);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2\u2028"));
+    edit.paste();
+    EXPECT_EQ(edit.text(), QStringLiteral("1{Enter}2{Enter}") + kept);
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), kept);
+
+    // Backspace behind a kept break removes it alone; undo brings it back as it was.
+    QTextCursor c = edit.textCursor();
+    c.setPosition(2); // behind the carriage return
+    edit.setTextCursor(c);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), kept.mid(0, 1) + kept.mid(2));
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), kept);
 }
 
 } // namespace

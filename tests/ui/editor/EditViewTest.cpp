@@ -3,6 +3,8 @@
 #include "editor/ShortKey.h"
 #include "editor/ShortKeyField.h"
 #include "model/WatchLists.h"
+#include "support/FakeKeyWatch.h"
+#include "support/RecordingKeyPoster.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -205,6 +207,113 @@ TEST_F(EditViewTest, KeyCombinationField)
     EXPECT_EQ(editShortKey, 0);
     view->closeButton()->click();
     EXPECT_EQ(info.groups()[0].buttons[0].shortKey, 0);
+}
+
+TEST_F(EditViewTest, LongFieldsComeBackWhole)
+{
+    setUpGroups();
+    const QString name(40000, u'n'), hint(40000, u'h'), shortText(40000, u's');
+    info.updateGroups([&](QList<GroupData>& groups) {
+        groups[0].buttons[0].name = name;
+        groups[0].buttons[0].hint = hint;
+        groups[0].buttons[0].shortText = shortText;
+    });
+    const ButtonData stored = info.groups()[0].buttons[0];
+    EditView* view = open(0, 0, false);
+    ASSERT_TRUE(view);
+    view->closeButton()->click();
+    EXPECT_EQ(info.groups()[0].buttons[0], stored);
+
+    // An edit lengthens them further.
+    view = open(0, 0, false);
+    ASSERT_TRUE(view);
+    for (QLineEdit* field : {view->nameField(), view->hintField(), view->textShortcutField()}) {
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_X);
+    }
+    view->closeButton()->click();
+    const ButtonData& edited = info.groups()[0].buttons[0];
+    EXPECT_EQ(edited.name, name + u'x');
+    EXPECT_EQ(edited.hint, hint + u'x');
+    EXPECT_EQ(edited.shortText, shortText + u'x');
+}
+
+TEST_F(EditViewTest, CloseWithoutAnEditKeepsTheStoredLineBreaks)
+{
+    const QString texts[] = {
+        QStringLiteral("a\rb"),
+        QStringLiteral("a\r\nb"),
+        QStringLiteral("a\u2028b"),
+        QStringLiteral("a\u2029b"),
+        QStringLiteral("a") + QChar(0xFDD0) + QStringLiteral("b"),
+        QStringLiteral("a") + QChar(0xFDD1) + QStringLiteral("b"),
+        QStringLiteral("\r\r\n\r\u2028\u2029{Enter}\r"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        setUpGroups();
+        info.updateGroups([&](QList<GroupData>& groups) { groups[0].buttons[0].text = text; });
+        EditView* view = open(0, 0, false);
+        ASSERT_TRUE(view);
+        view->closeButton()->click();
+        EXPECT_EQ(info.groups()[0].buttons[0].text.toUtf8(), text.toUtf8());
+    }
+}
+
+// While the key-combination field has the keyboard, a combination that another button owns is
+// captured and fires nothing; once the field has let go of the keyboard it fires again.
+TEST_F(EditViewTest, ACapturedCombinationFiresNoButton)
+{
+    FakeKeyboardLayout layout;
+    RecordingKeyPoster poster;
+    FakeKeyWatch watch;
+    services().keyboardLayout = &layout;
+    services().keyPoster = &poster;
+    services().keyWatch = &watch;
+    buildKeyboardLayoutTable();
+    setUpGroups();
+    info.updateGroups([](QList<GroupData>& groups) {
+        groups[0].buttons.append(existingButton());
+        groups[0].buttons[1].text = QStringLiteral("{Ctrl x}fired");
+        groups[0].buttons[1].shortKey = 0x600 + 40; // Control-Option-k
+    });
+    TriggerMatcher matcher(&info);
+    QObject subscriptions; // ends them before the matcher goes
+    MessageBus::instance().subscribe(Messages::key, &subscriptions,
+                                     [&](const QVariantMap& m) { matcher.receiveKeyMessage(m); });
+    MessageBus::instance().subscribe(Messages::flags, &subscriptions,
+                                     [&](const QVariantMap& m) { matcher.receiveFlagsMessage(m); });
+    info.updateWatchLists();
+    ASSERT_TRUE(matcher.tapCreated());
+    // Control+Option+K as the keyboard watch reports it.
+    const auto pressedElsewhere = [&] {
+        watch.changeFlags(KeyFlags::control | KeyFlags::option);
+        watch.releaseKey(40);
+        watch.changeFlags(0);
+    };
+
+    EditView* view = open(0, 0, false);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    ShortKeyField* field = view->shortKeyField();
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    pressedElsewhere();
+    EXPECT_EQ(field->text(), "Control-Option-k");
+    EXPECT_EQ(editShortKey, 0x600 + 40);
+    EXPECT_TRUE(poster.strokes.isEmpty());
+
+    // The keys pressed in the field are read while they still count for nothing.
+    watch.catchUpsBlocked.clear();
+    view->actionText()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(watch.catchUpsBlocked, QList<bool>{true});
+    pressedElsewhere();
+    EXPECT_FALSE(poster.strokes.isEmpty());
+    EXPECT_EQ(field->text(), "Control-Option-k");
+
+    view->closeButton()->click();
+    EXPECT_EQ(info.groups()[0].buttons[0].shortKey, 0x600 + 40);
 }
 
 TEST_F(EditViewTest, StoredFrames)

@@ -119,6 +119,27 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
         dialogs.confirm(QStringLiteral("Delete the 'Mail' group?"), QStringLiteral("Delete")));
 }
 
+TEST(QtDialogs, ALongTextIsNeverCut)
+{
+    testApp();
+    QtDialogs dialogs;
+    Dialogs::TextPrompt prompt;
+    prompt.message = QStringLiteral("Rename the group");
+    prompt.defaultText = QString(40000, u'g');
+    whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("OK"))->click(); });
+    EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(prompt.defaultText));
+    // A long text pasted over it, then a key typed behind it.
+    const QString pasted(50000, u'p');
+    whenShown([&](QDialog* d) {
+        auto* field = d->findChild<QLineEdit*>();
+        field->selectAll();
+        field->insert(pasted);
+        QTest::keyClick(field, Qt::Key_X);
+        buttonNamed(d, QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(pasted + u'x'));
+}
+
 TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
 {
     testApp();

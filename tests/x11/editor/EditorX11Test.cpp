@@ -1,8 +1,10 @@
-// The key-combination field on the real X11 layer: xdotool presses the combination in the
-// editor, and once the editor has stored it, the same combination pressed in another window
-// types the button's text through the watch, the matcher and the key poster.
+// The editor on the real X11 layer. The key-combination field: xdotool presses the combination in
+// the editor, and once the editor has stored it, the same combination pressed in another window
+// types the button's text through the watch, the matcher and the key poster; pressed in the
+// field, it fires no button. The action text: a paste from a clipboard owner that goes away.
 #include "app/SceneTable.h"
 #include "app/shell/Scenes.h"
+#include "editor/ActionTextEdit.h"
 #include "editor/EditView.h"
 #include "editor/ShortKey.h"
 #include "editor/ShortKeyField.h"
@@ -47,6 +49,25 @@ void pressControlAlt(const QString& key)
     xdotool({"keydown", "Control_L", "keydown", "Alt_L", "key", key, "keyup", "Alt_L", "keyup",
              "Control_L"});
 }
+
+// Counts the strokes the program types on their way to the server.
+class CountingPoster : public KeyPoster
+{
+public:
+    explicit CountingPoster(KeyPoster& real) : m_real(real) {}
+    void postKeyStroke(uint16_t keyCode, uint64_t flags) override
+    {
+        ++strokes;
+        m_real.postKeyStroke(keyCode, flags);
+    }
+    void flush() override { m_real.flush(); }
+    void finishTyping() override { m_real.finishTyping(); }
+
+    int strokes = 0;
+
+private:
+    KeyPoster& m_real;
+};
 
 struct Layout
 {
@@ -163,11 +184,85 @@ TEST_P(EditorX11, CapturedCombinationFiresInAnotherWindow)
         << receiver.typedText().toStdString();
 }
 
+TEST_P(EditorX11, ACombinationPressedInTheFieldFiresNoButton)
+{
+    const Layout& l = GetParam();
+    const QString key = QString::fromLatin1(l.key);
+    // The other button owns the combination; its text would put a combination of its own into
+    // the field.
+    info.updateGroups([&](QList<GroupData>& groups) {
+        groups[0].buttons[1].text = QStringLiteral("{Ctrl x}fired");
+        groups[0].buttons[1].shortKey = 0x600 + l.keyCode;
+    });
+    info.updateWatchLists();
+    CountingPoster counting(poster);
+    services().keyPoster = &counting;
+
+    EditView* view = openEditor();
+    ASSERT_TRUE(view);
+    pressControlAlt(key);
+    const QString display = QStringLiteral("Control-Option-") + key;
+    ASSERT_TRUE(waitFor([&] { return view->shortKeyField()->text() == display; }))
+        << view->shortKeyField()->text().toStdString();
+    // The watch has had the keys too, and a typing would have had the time to come back.
+    watch.catchUp();
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(counting.strokes, 0);
+    EXPECT_EQ(view->shortKeyField()->text(), display);
+    EXPECT_EQ(editShortKey, 0x600 + l.keyCode);
+    view->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // In another window the other button fires.
+    ASSERT_TRUE(receiver.focus());
+    receiver.clear();
+    pressControlAlt(key);
+    ASSERT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == "fired"; }))
+        << receiver.typedText().toStdString();
+    EXPECT_GT(counting.strokes, 0);
+}
+
 // On the German layout the key that gives "z" is the one that gives "y" on the U.S. layout.
 INSTANTIATE_TEST_SUITE_P(Layouts, EditorX11,
                          testing::Values(Layout{"us", "k", 40}, Layout{"de", "z", 16}),
                          [](const testing::TestParamInfo<Layout>& info) {
                              return std::string(info.param.name);
                          });
+
+// Starts a clipboard owner and waits until it owns the selection.
+bool startClipboardOwner(QProcess& owner, int answers, const QString& text, int repeat)
+{
+    owner.start(QStringLiteral(ZEM_VANISHING_CLIPBOARD_PATH),
+                {QString::number(answers), text, QString::number(repeat)});
+    return owner.waitForReadyRead(10000) && owner.readLine().trimmed() == "owned";
+}
+
+TEST(ActionTextX11, APasteSurvivesAClipboardOwnerThatGoesAway)
+{
+    application();
+    ActionTextEdit edit;
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.loadText(QStringLiteral("old"));
+
+    // The owner answers the question for the formats and is gone before the text is fetched.
+    QProcess vanishing;
+    ASSERT_TRUE(startClipboardOwner(vanishing, 1, QStringLiteral("lost"), 1));
+    for (int i = 0; i < 3; ++i) {
+        edit.selectAll();
+        edit.paste();
+    }
+    ASSERT_TRUE(vanishing.waitForFinished(10000));
+    EXPECT_TRUE(edit.text() == "old" || edit.text() == "lost") << edit.text().toStdString();
+
+    // An owner that stays: a long text with CR LF line ends and tabs comes in rewritten.
+    QProcess owner;
+    ASSERT_TRUE(startClipboardOwner(owner, 0, QStringLiteral("line\t1\r\n"), 3000));
+    edit.selectAll();
+    edit.paste();
+    EXPECT_EQ(edit.text(), QStringLiteral("line{Tab}1{Enter}").repeated(3000));
+    owner.kill();
+    owner.waitForFinished();
+}
 
 } // namespace
