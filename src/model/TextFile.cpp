@@ -64,11 +64,15 @@ Status writeAtomically(const QString& path, const QByteArray& content)
                 .arg(content.size())
                 .arg(sizeLimit()));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: every byte goes to the file in write() itself. A buffered save file reports
+    // a successful commit even when its buffer could not be flushed (a full disk), and the
+    // target would be replaced by an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
                                    .arg(path, file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size()) {
+    if (file.write(content) != content.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.cancelWriting();
         return Status::failure(
