@@ -26,12 +26,19 @@ Expected<QString, ReadError> readUtf8(const QString& path)
     if (path.isEmpty() || !info.exists())
         return unexpected(ReadError{ReadFailure::Missing,
                                     QStringLiteral("The file \"%1\" does not exist.").arg(path)});
+    // Regular files only, checked before the open: opening a named pipe waits for a writer that
+    // may never come, and a device is no file of ours.
+    if (!info.isFile())
+        return unexpected(
+            ReadError{ReadFailure::Unreadable,
+                      QStringLiteral("The file \"%1\" could not be opened: %2")
+                          .arg(path, info.isDir() ? QStringLiteral("it is a folder")
+                                                  : QStringLiteral("it is not a regular file"))});
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return unexpected(ReadError{
-            ReadFailure::Unreadable,
-            QStringLiteral("The file \"%1\" could not be opened: %2")
-                .arg(path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString())});
+    if (!file.open(QIODevice::ReadOnly))
+        return unexpected(ReadError{ReadFailure::Unreadable,
+                                    QStringLiteral("The file \"%1\" could not be opened: %2")
+                                        .arg(path, file.errorString())});
     const qint64 limit = sizeLimit();
     if (file.size() > limit)
         return unexpected(ReadError{
