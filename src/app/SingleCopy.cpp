@@ -35,14 +35,19 @@ QString SingleCopy::runtimeFolder()
 
 bool SingleCopy::claim()
 {
-    Outcome outcome = claimBusName();
-    if (outcome == Outcome::unavailable)
-        outcome = claimLock();
-    if (outcome == Outcome::handedOver) {
+    // Both, always: a start without a bus address (cron, ssh) finds the lock of a copy that owns
+    // the bus name, and a start with a bus finds the lock of a copy that has none.
+    const Outcome lock = claimLock();
+    const Outcome name = lock == Outcome::handedOver ? Outcome::handedOver : claimBusName();
+    if (name == Outcome::handedOver) {
+        // What this start may have taken is given back at once.
+        delete m_server;
+        m_server = nullptr;
+        m_lock.reset();
         logLine(QStringLiteral("Zembrane is running already: its main window is shown"));
         return false;
     }
-    if (outcome == Outcome::unavailable)
+    if (lock == Outcome::unavailable && name == Outcome::unavailable)
         logLine(QStringLiteral("Neither the session bus nor the runtime folder can tell whether "
                                "Zembrane runs already: starting anyway"));
     return true;

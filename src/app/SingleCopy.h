@@ -7,9 +7,9 @@
 class QLocalServer;
 class QLockFile;
 
-// One running copy per user session. The first copy owns a session bus name of the program's
-// own or, without a session bus, a lock in the runtime folder with a local socket beside it.
-// A later start asks that copy to show its main window and ends.
+// One running copy per user session. The first copy holds a lock in the runtime folder with a
+// local socket beside it and, where there is a session bus, a bus name of the program's own.
+// A later start that finds either one held asks that copy to show its main window and ends.
 class SingleCopy : public QObject
 {
     Q_OBJECT
@@ -20,13 +20,14 @@ public:
     explicit SingleCopy(QObject* parent = nullptr);
     ~SingleCopy() override;
 
-    // True: this is the session's copy, and later starts arrive as showRequested(). False:
-    // another copy runs and was asked to show its main window; this one ends. When neither the
-    // bus nor the lock can be had at all, this copy runs (and says so in the log).
+    // True: this is the session's copy, and later starts arrive as showRequested(), by the
+    // socket or by the bus. False: another copy holds the lock or the name and was asked to
+    // show its main window; this one ends. When neither the bus nor the lock can be had at all,
+    // this copy runs (and says so in the log).
     bool claim();
 
-    // The lock and socket used without a session bus: in $XDG_RUNTIME_DIR, or in the
-    // per-user runtime folder that Qt makes when the variable is not set.
+    // The lock and socket: in $XDG_RUNTIME_DIR, or in the per-user runtime folder that Qt
+    // makes when the variable is not set.
     static QString runtimeFolder();
 
 public slots:

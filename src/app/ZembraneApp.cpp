@@ -20,6 +20,7 @@
 #include "typing/Variables.h"
 
 #include <QApplication>
+#include <csignal>
 #include <optional>
 
 bool ZembraneApp::opensMainWindowAtLaunch(const Info& info, bool haveStatusArea)
@@ -36,7 +37,10 @@ void ZembraneApp::saveIfChanged(Info& info)
 
 int ZembraneApp::main(int argc, char** argv)
 {
-    // Before anything else: a logout during start-up quits as well.
+    // Before anything else: a reader of the log that goes away (a closed pipe) costs only the
+    // lines it misses, not the program and its unsaved changes.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A logout during start-up quits as well.
     QuitOnSignal::installHandlers();
     // Qt's X11 platform, also under XWayland: the program works with X11 windows and keys.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

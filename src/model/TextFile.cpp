@@ -26,12 +26,19 @@ Expected<QString, ReadError> readUtf8(const QString& path)
     if (path.isEmpty() || !info.exists())
         return unexpected(ReadError{ReadFailure::Missing,
                                     QStringLiteral("The file \"%1\" does not exist.").arg(path)});
+    // Regular files only, checked before the open: opening a named pipe waits for a writer that
+    // may never come, and a device is no file of ours.
+    if (!info.isFile())
+        return unexpected(
+            ReadError{ReadFailure::Unreadable,
+                      QStringLiteral("The file \"%1\" could not be opened: %2")
+                          .arg(path, info.isDir() ? QStringLiteral("it is a folder")
+                                                  : QStringLiteral("it is not a regular file"))});
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return unexpected(ReadError{
-            ReadFailure::Unreadable,
-            QStringLiteral("The file \"%1\" could not be opened: %2")
-                .arg(path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString())});
+    if (!file.open(QIODevice::ReadOnly))
+        return unexpected(ReadError{ReadFailure::Unreadable,
+                                    QStringLiteral("The file \"%1\" could not be opened: %2")
+                                        .arg(path, file.errorString())});
     const qint64 limit = sizeLimit();
     if (file.size() > limit)
         return unexpected(ReadError{
@@ -64,11 +71,15 @@ Status writeAtomically(const QString& path, const QByteArray& content)
                 .arg(content.size())
                 .arg(sizeLimit()));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: every byte goes to the file in write() itself. A buffered save file reports
+    // a successful commit even when its buffer could not be flushed (a full disk), and the
+    // target would be replaced by an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
                                    .arg(path, file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size()) {
+    if (file.write(content) != content.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.cancelWriting();
         return Status::failure(

@@ -99,9 +99,17 @@ std::optional<QString> XdgAutostart::enable()
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 cannot be created.").arg(folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk fails the write itself rather than a flush that the
+    // commit does not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fileError(path, file);
-    file.write(entryText(m_program).toUtf8());
+    const QByteArray content = entryText(m_program).toUtf8();
+    if (file.write(content) != content.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        const QString error = fileError(path, file);
+        file.cancelWriting();
+        return error;
+    }
     if (!file.commit())
         return fileError(path, file);
     return std::nullopt;

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,54 @@ TEST_F(QuitE2e, SigtermDuringADelayEndsTheProgramWithNothingMoreTyped)
     EXPECT_EQ(receiver.typedText(), QStringLiteral("x"));
     for (const auto& key : receiver.presses())
         EXPECT_NE(key.keysym, QStringLiteral("Return"));
+}
+
+TEST_F(QuitE2e, AClosedStandardOutputNeitherEndsTheProgramNorLosesItsChanges)
+{
+    GroupData group(QStringLiteral("Work"));
+    group.buttons = {ButtonData()};
+    group.numButtons = 1;
+    ASSERT_TRUE(writeDataFile(dataFilePath(), {group}));
+
+    // Standard output is a pipe whose reader is gone before the program logs its first line.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    ::close(pipeFds[0]);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([out = pipeFds[1]] { ::dup2(out, STDOUT_FILENO); });
+    program.start(QStringLiteral(ZEM_BINARY_PATH), {});
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const auto stop = qScopeGuard([&] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+
+    unsigned long window = 0;
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        window = session->visibleWindow(QStringLiteral("Zembrane"));
+        // waitForFinished(0) takes note of an end that no event loop has seen.
+        return window != 0 || program.waitForFinished(0);
+    }));
+    ASSERT_NE(window, 0u) << "ended by signal: " << (program.exitStatus() == QProcess::CrashExit)
+                          << "\n"
+                          << program.readAllStandardError().toStdString();
+    // A move is kept in the store only; the quit writes it.
+    session->xdotool({"windowmove", "--sync", QString::number(window), "300", "200"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->geometry(window).topLeft() == QPoint(300, 200); }));
+    ASSERT_FALSE(program.waitForFinished(0)) << "ended at the move";
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(savedGroups().value(0).winRect.x, 300);
 }
 
 } // namespace

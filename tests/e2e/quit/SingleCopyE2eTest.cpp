@@ -1,8 +1,9 @@
 // One running copy per session: a second start shows the first copy's main window and ends,
-// through a private session bus or, without one, through the runtime folder.
+// whether either start has a session bus or not.
 #include "DesktopTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -43,15 +44,33 @@ private:
     QByteArray m_address;
 };
 
-class SingleCopyE2e : public DesktopTest<::testing::TestWithParam<bool>>
+// Which of the two starts has the session bus (a start without has no bus address at all), and
+// whether the second start has a runtime folder of its own, so that only the bus can tell.
+struct Starts
+{
+    bool firstHasBus;
+    bool secondHasBus;
+    bool secondElsewhere;
+    const char* name;
+};
+
+void PrintTo(const Starts& starts, std::ostream* out)
+{
+    *out << starts.name;
+}
+
+class SingleCopyE2e : public DesktopTest<::testing::TestWithParam<Starts>>
 {
 protected:
     void SetUp() override
     {
-        if (GetParam()) {
+        if (GetParam().firstHasBus || GetParam().secondHasBus) {
             ASSERT_TRUE(bus.start());
-            qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
         }
+        if (GetParam().firstHasBus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         GroupData group(QStringLiteral("Work"));
         group.buttons = {ButtonData()};
@@ -79,6 +98,15 @@ protected:
     int startAgain(QString& output)
     {
         QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (GetParam().secondHasBus)
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QString::fromUtf8(bus.address()));
+        else
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (GetParam().secondElsewhere)
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntimeFolder.path());
+        second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(ZEM_BINARY_PATH), {});
         if (!second.waitForStarted(5000))
@@ -94,6 +122,7 @@ protected:
     }
 
     PrivateBus bus;
+    QTemporaryDir otherRuntimeFolder;
 };
 
 TEST_P(SingleCopyE2e, ASecondStartShowsTheFirstCopysMainWindowAndEnds)
@@ -111,15 +140,21 @@ TEST_P(SingleCopyE2e, ASecondStartShowsTheFirstCopysMainWindowAndEnds)
     EXPECT_EQ(startAgain(output), 0) << output.toStdString();
     EXPECT_TRUE(DesktopSession::waitFor([&] { return visibleMainWindows().size() == 1; }));
     EXPECT_EQ(session->program()->state(), QProcess::Running);
+    EXPECT_EQ(visibleMainWindows().size(), 1);
 
-    // Which road was taken: the bus when there is one, else the lock in the runtime folder.
+    // The first copy holds the lock in the runtime folder, with a bus or without.
     const QString lock = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Zembrane.lock";
-    EXPECT_EQ(QFile::exists(lock), !GetParam());
+    EXPECT_TRUE(QFile::exists(lock));
+    // A start that handed over keeps nothing it took.
+    EXPECT_TRUE(QDir(otherRuntimeFolder.path()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, SingleCopyE2e, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return info.param ? std::string("PrivateBus") : std::string("NoBus");
-                         });
+INSTANTIATE_TEST_SUITE_P(Session, SingleCopyE2e,
+                         ::testing::Values(Starts{false, false, false, "NoBus"},
+                                           Starts{true, true, false, "PrivateBus"},
+                                           Starts{true, false, false, "BusThenNoBus"},
+                                           Starts{false, true, false, "NoBusThenBus"},
+                                           Starts{true, true, true, "BusOnly"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/WindowsDataFile.h"
 #include "platform/MessageBus.h"
 #include "settings/SettingsView.h"
+#include "support/FifoGuard.h"
 
 #include <QTest>
 #include <openssl/evp.h>
@@ -243,6 +244,26 @@ TEST_F(BackupRestoreTest, AnUnreadableFileChangesNoDataAndIsLeftAsItWas)
         ASSERT_EQ(alerts().size(), 1);
         EXPECT_TRUE(alerts()[0].startsWith(c.alert)) << alerts()[0].toStdString();
         EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(groupsInDataFile().value(0).name, "Current");
+    }
+}
+
+TEST_F(BackupRestoreTest, ANamedPipeIsRefusedUnopenedAndChangesNothing)
+{
+    // Read as a backup and as a Windows data file.
+    const char* names[] = {"pipe.datafile.zembrane", "pipe.dat"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        events.clear();
+        dialogs.asked.clear();
+        FifoGuard pipe(dir.filePath(name));
+        ASSERT_TRUE(pipe.made());
+        restore(dir.filePath(name));
+        EXPECT_FALSE(pipe.wasOpened());
+        EXPECT_EQ(events, (QStringList{"rollup Current", "unroll reset=1 Current"}));
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_TRUE(alerts()[0].startsWith("Error restoring data from file."))
+            << alerts()[0].toStdString();
         EXPECT_EQ(groupsInDataFile().value(0).name, "Current");
     }
 }

@@ -2,6 +2,7 @@
 #include "model/EncryptedText.h"
 #include "model/MainWindowFlags.h"
 #include "model/TextFile.h"
+#include "support/FifoGuard.h"
 
 #include <QFileInfo>
 
@@ -61,6 +62,17 @@ TEST_F(GroupFile, ImportFailuresAlertAndAppendNothing)
     EXPECT_FALSE(info.importGroup(path("missing.group")));
     EXPECT_EQ(alerts().size(), 1);
     EXPECT_TRUE(ownLog().isEmpty());
+}
+
+TEST_F(GroupFile, ImportOfANamedPipeAlertsUnopened)
+{
+    info.setGroups({sampleGroup(QStringLiteral("g"))});
+    FifoGuard pipe(path("pipe.group"));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_FALSE(info.importGroup(path("pipe.group")));
+    EXPECT_FALSE(pipe.wasOpened());
+    EXPECT_EQ(alerts(), QStringList{"An error occured while importing the group."});
+    EXPECT_EQ(info.groups().size(), 1);
 }
 
 TEST_F(GroupFile, PlainTextThatIsNotUtf8FailsSilently)
