@@ -177,8 +177,11 @@ void EditView::closeOnDisappear()
             m_info.updateGroups(
                 [this](QList<GroupData>& groups) { groups[m_group].buttons.removeAt(m_button); },
                 Info::GroupsChange::Reshape);
+            // The count names its group: a group command may have switched the main window
+            // to another one meanwhile.
             const int count = int(m_info.groups()[m_group].buttons.size());
-            MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count}});
+            MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count},
+                                                           {QStringLiteral("group"), m_group}});
         }
     }
     m_info.setDisableMain(false);

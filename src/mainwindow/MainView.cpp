@@ -67,10 +67,20 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
                 updateGrid();
             }
             rebuild();
-        } else if (property == Info::Property::DisableMain &&
-                   m_info.disableMain() != m_lastDisableMain) {
-            m_lastDisableMain = m_info.disableMain();
-            disableMainChanged(m_lastDisableMain);
+        } else if (property == Info::Property::DisableMain) {
+            const bool disabled = m_info.disableMain();
+            // An editing window closed: whatever it previewed or posted, and whichever group
+            // it was for, the shown group is laid out as the store holds it.
+            if (!disabled) {
+                readLayout();
+                updateGrid();
+            }
+            if (disabled != m_lastDisableMain) {
+                m_lastDisableMain = disabled;
+                disableMainChanged(disabled);
+            } else if (!disabled) {
+                rebuild();
+            }
         }
     });
     // The search window's blink: the button is drawn with its colours exchanged.

@@ -44,8 +44,13 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (!m_showInterface || userInfo.isEmpty())
         return;
     // The first key that is present with a readable value decides; a value out of range
-    // makes the message change nothing.
+    // makes the message change nothing. The four sizes are the size window's previews and
+    // reverts for its group: while another group is shown (a group command or the search
+    // window's "Show" switched it), they are not for this layout.
+    const bool sizesAreForShownGroup = m_groupNum == m_info.sizeGroup();
     if (const auto width = readDouble(userInfo, QStringLiteral("width"))) {
+        if (!sizesAreForShownGroup)
+            return;
         if (const auto v = SizeLimits::accepted(*width, SizeLimits::maxButtonSize)) {
             m_buttonWidth = *v;
             rebuild();
@@ -53,6 +58,8 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto height = readDouble(userInfo, QStringLiteral("height"))) {
+        if (!sizesAreForShownGroup)
+            return;
         if (const auto v = SizeLimits::accepted(*height, SizeLimits::maxButtonSize)) {
             m_buttonHeight = *v;
             updateGrid();
@@ -61,6 +68,8 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto columns = readInt(userInfo, QStringLiteral("columns"))) {
+        if (!sizesAreForShownGroup)
+            return;
         if (*columns >= 1) {
             m_numColumns = *columns;
             updateGrid();
@@ -68,6 +77,8 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto fontSize = readDouble(userInfo, QStringLiteral("fontSize"))) {
+        if (!sizesAreForShownGroup)
+            return;
         if (const auto v = SizeLimits::accepted(*fontSize, SizeLimits::maxFontSize)) {
             m_buttonFontSize = *v;
             rebuild();
@@ -75,6 +86,10 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto buttons = readInt(userInfo, QStringLiteral("buttons"))) {
+        // A count that names its group (the editor's) is that group's only.
+        const auto countedGroup = readInt(userInfo, QStringLiteral("group"));
+        if (countedGroup && *countedGroup != m_groupNum)
+            return;
         const GroupData* group = shownGroup();
         if (group && *buttons >= 0 && *buttons <= group->buttons.size()) {
             m_numButton = *buttons;

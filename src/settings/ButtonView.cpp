@@ -203,29 +203,33 @@ void ButtonView::onAppear()
 
 void ButtonView::onDisappear()
 {
-    m_info.setDisableMain(false);
     const bool current = groupIsCurrent();
     const int g = m_info.sizeGroup();
     if (m_saveSizeChanges) {
         logLine(QStringLiteral("save size changes"));
-        if (!current)
-            return;
-        const auto whole = [this](Value which) { return int64_t(wholeNumber(value(which))); };
-        m_info.updateGroups(
-            [&](QList<GroupData>& groups) { groups[g].buttonWidth = whole(Width); });
-        m_info.updateGroups(
-            [&](QList<GroupData>& groups) { groups[g].buttonHeight = whole(Height); });
-        m_info.updateGroups(
-            [&](QList<GroupData>& groups) { groups[g].fontSize = whole(FontSize); });
-        m_info.updateGroups([&](QList<GroupData>& groups) { groups[g].columns = whole(Columns); });
-        return;
+        if (current) {
+            const auto whole = [this](Value which) { return int64_t(wholeNumber(value(which))); };
+            m_info.updateGroups(
+                [&](QList<GroupData>& groups) { groups[g].buttonWidth = whole(Width); });
+            m_info.updateGroups(
+                [&](QList<GroupData>& groups) { groups[g].buttonHeight = whole(Height); });
+            m_info.updateGroups(
+                [&](QList<GroupData>& groups) { groups[g].fontSize = whole(FontSize); });
+            m_info.updateGroups(
+                [&](QList<GroupData>& groups) { groups[g].columns = whole(Columns); });
+        }
+    } else {
+        logLine(QStringLiteral("cancel size changes"));
+        if (current) {
+            const GroupData group = m_info.groups().at(g);
+            post(Width, double(group.buttonWidth));
+            post(Height, double(group.buttonHeight));
+            post(FontSize, double(group.fontSize));
+            post(Columns, double(group.columns));
+        }
     }
-    logLine(QStringLiteral("cancel size changes"));
-    if (!current)
-        return;
-    const GroupData group = m_info.groups().at(g);
-    post(Width, double(group.buttonWidth));
-    post(Height, double(group.buttonHeight));
-    post(FontSize, double(group.fontSize));
-    post(Columns, double(group.columns));
+    // Last: the main window then lays out the group it shows from the store, which holds the
+    // values kept by OK. A revert posts what the store holds, but sizes the main window draws
+    // with a fallback (0, negative, too large) cannot undo a preview that way.
+    m_info.setDisableMain(false);
 }

@@ -58,6 +58,14 @@ TriggerMatcher::TriggerMatcher(Info* info, QObject* parent)
             if (hasEntries)
                 createEventTap();
         });
+        // Groups reshaped or replaced under an open hint (a move, a delete, the arrange window, an
+        // import, a restore): its indexes may name another button now. The hint closes and
+        // Control confirms nothing.
+        connect(m_info, &Info::changed, this, [this](Info::Property property) {
+            if (property == Info::Property::Groups && m_info->hintActive() &&
+                !hintStillNamesItsButton())
+                closeHint();
+        });
     }
 }
 
@@ -137,6 +145,10 @@ void TriggerMatcher::flagsMessage(uint64_t flags)
         return;
     if (!m_info || !m_info->hintActive() || m_currentModifiers != controlOnly)
         return;
+    if (!hintStillNamesItsButton()) {
+        closeHint();
+        return;
+    }
     closeHint();
     const int deletions = characterCount(typedText);
     for (int i = 0; i < deletions; ++i)
@@ -184,6 +196,7 @@ void TriggerMatcher::keyMessage(int keyCode)
         closeHint();
         return;
     }
+    m_hintGeneration = m_info->groupsGeneration();
     m_info->setHintGroup(match->group);
     m_info->setHintButton(match->button);
     if (showHint)
@@ -194,6 +207,11 @@ void TriggerMatcher::closeHint()
 {
     if (hideHint)
         hideHint();
+}
+
+bool TriggerMatcher::hintStillNamesItsButton() const
+{
+    return m_info->groupsGeneration() == m_hintGeneration;
 }
 
 void TriggerMatcher::typeButton(int group, int button)

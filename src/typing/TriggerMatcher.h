@@ -51,8 +51,12 @@ public:
 private:
     void typeButton(int group, int button);
     void closeHint();
+    bool hintStillNamesItsButton() const;
 
     Info* m_info;
     int64_t m_currentModifiers = 0;
     bool m_tapCreated = false;
+    // The store's groups generation when the hint last named its button. A hint holds indexes:
+    // once the groups are reshaped or replaced they may name another button.
+    quint64 m_hintGeneration = 0;
 };

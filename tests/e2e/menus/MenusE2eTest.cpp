@@ -4,6 +4,7 @@
 #include "support/ReceiverProcess.h"
 
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,12 +37,16 @@ int windowHeight(int cells)
 class MenusE2e : public DesktopTest<>
 {
 protected:
+    virtual QList<GroupData> startGroups() const
+    {
+        return {group("Work", {"Hello", "Bye", "Later"}), group("Mail", {"Sign"})};
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         dataFile = dataFilePath();
-        ASSERT_TRUE(writeDataFile(
-            dataFile, {group("Work", {"Hello", "Bye", "Later"}), group("Mail", {"Sign"})}));
+        ASSERT_TRUE(writeDataFile(dataFile, startGroups()));
         ASSERT_TRUE(receiver.start());
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         ASSERT_TRUE(receiver.focus());
@@ -61,6 +66,21 @@ protected:
         for (const ButtonData& b : g.buttons)
             out.append(b.name);
         return out;
+    }
+
+    // The frames of the program's visible menus: its windows without a title of their own, which
+    // carry the program's name.
+    QList<QRect> menuFrames()
+    {
+        QList<QRect> frames;
+        const QString pid = QString::number(session->program()->processId());
+        for (const QString& id :
+             session->xdotool({"search", "--all", "--onlyvisible", "--pid", pid})
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (session->xdotool({"getwindowname", id}) == QLatin1String("zembrane"))
+                frames.append(session->geometry(id.toULong()));
+        }
+        return frames;
     }
 
     QString dataFile;
@@ -119,6 +139,83 @@ TEST_F(MenusE2e, NewGroupThroughTheAlertIsShownAndSaved)
     const QList<GroupData> groups = savedGroups();
     EXPECT_EQ(groups.at(2).name, QStringLiteral("Projects"));
     EXPECT_EQ(names(groups.at(2)), QStringList{"New"});
+}
+
+// Alpha: First, Sig on the text shortcut "sig", Combo; Beta: Other.
+class HintMenusE2e : public MenusE2e
+{
+protected:
+    QList<GroupData> startGroups() const override
+    {
+        GroupData alpha = group("Alpha", {"First", "Sig", "Combo"});
+        alpha.buttons[1].shortText = QStringLiteral("sig");
+        alpha.buttons[1].text = QStringLiteral("signature");
+        alpha.buttons[2].text = QStringLiteral("combo fired");
+        return {alpha, group("Beta", {"Other"})};
+    }
+};
+
+TEST_F(HintMenusE2e, ButtonMovedWhileItsHintIsOpenIsNotTypedByControl)
+{
+    ASSERT_EQ(frame().height(), windowHeight(4));
+    const QPoint onSig = inCell(2, cellWidth / 2);
+    // Where "Move to group" stands in Sig's button menu: opened with the keyboard, its submenu
+    // starts level with it. The arrows end any typed shortcut, so this comes first.
+    session->clickAt(onSig, 3);
+    QThread::msleep(300);
+    keys({"Down", "Down", "Down", "Down", "Right"});
+    QList<QRect> menus;
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return (menus = menuFrames()).size() == 2; }));
+    std::sort(menus.begin(), menus.end(),
+              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    const QPoint moveEntry(menus.at(0).center().x(), menus.at(1).top() + 8);
+    keys({"Escape", "Escape"});
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return menuFrames().isEmpty(); }));
+
+    // The shortcut typed in the receiver opens the hint for Sig.
+    receiver.clear();
+    session->xdotool({"type", "--delay", "60", "sig"});
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        return session->visibleWindow("Zembrane Hint") != 0;
+    })) << session->programOutput().toStdString();
+    ASSERT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == "sig"; }));
+
+    // With the mouse alone, so that no key ends the shortcut: the button menu on Sig, "Move to
+    // group", Beta (the second of its two one-line entries; Alpha, its own group, is off).
+    session->clickAt(onSig, 3);
+    QThread::msleep(300);
+    session->xdotool({"mousemove", QString::number(moveEntry.x()), QString::number(moveEntry.y())});
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return (menus = menuFrames()).size() == 2; }));
+    ASSERT_NE(session->visibleWindow("Zembrane Hint"), 0ul);
+    const QRect submenu = menus.at(0).left() > menus.at(1).left() ? menus.at(0) : menus.at(1);
+    const QPoint beta = submenu.topLeft() + QPoint(submenu.width() / 2, submenu.height() * 3 / 4);
+    // Along the submenu's top edge first, so the pointer never crosses another entry.
+    session->xdotool(
+        {"mousemove", QString::number(submenu.left() + 10), QString::number(moveEntry.y())});
+    session->clickAt(beta);
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return frame().height() == windowHeight(3); }));
+    EXPECT_TRUE(
+        DesktopSession::waitFor([&] { return session->visibleWindow("Zembrane Hint") == 0; }));
+
+    // Control alone: the index the hint held now names Combo, and nothing may be typed.
+    receiver.clear();
+    keys({"ctrl"});
+    receiver.waitUntil(
+        [&] {
+            const QList<ReceiverProcess::Key> presses = receiver.presses();
+            return !presses.isEmpty() && presses.last().keysym != QLatin1String("Control_L");
+        },
+        2000);
+    QStringList pressed;
+    for (const ReceiverProcess::Key& k : receiver.presses())
+        pressed.append(k.keysym);
+    EXPECT_EQ(pressed.join(QLatin1Char(' ')).toStdString(), "Control_L");
+
+    session->programOutput();
+    const QList<GroupData> groups = savedGroups();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(names(groups.at(0)), (QStringList{"First", "Combo"}));
+    EXPECT_EQ(names(groups.at(1)), (QStringList{"Other", "Sig"}));
 }
 
 } // namespace
