@@ -16,7 +16,7 @@ bool rolledUp = false;
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(const QList<QAction*>& moreTitleEntries)
 {
     logLine(QStringLiteral("applicationDidFinishLaunching"));
     // The background policy itself lives in the windows: every scene window is made with
@@ -29,6 +29,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (menu->actions().isEmpty()) {
         menu->addAction(QStringLiteral("Search"), this, &AppDelegate::showSearch);
         menu->addAction(QStringLiteral("Settings"), this, &AppDelegate::showSettings);
+        menu->addActions(moreTitleEntries);
     }
 
     if (ActiveWindowWatch* watch = services().activeWindowWatch)

@@ -200,6 +200,43 @@ TEST_F(DelegateTest, LaunchConnectsTheOpenMainWindowAndFillsTheTitleMenu)
     EXPECT_EQ(titleMenu()->actions().size(), 2);
 }
 
+TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOtherEntries)
+{
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    titleMenu()->clear();
+    {
+        MenuBarItem item;
+        delegate.applicationDidFinishLaunching(item.entriesAfterSettings());
+        QStringList entries;
+        for (const QAction* a : titleMenu()->actions())
+            entries << (a->isSeparator()
+                            ? QStringLiteral("-")
+                            : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
+        // In the status menu's order, texts and shortcuts, after the label's own two items.
+        EXPECT_EQ(entries, (QStringList{"Search", "Settings", "-", "Help Ctrl+F",
+                                        "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"}));
+        for (const QAction* a : titleMenu()->actions())
+            EXPECT_TRUE(a->isEnabled());
+
+        QAction* about = titleMenu()->actions().value(4);
+        ASSERT_NE(about, nullptr);
+        about->trigger();
+        QWidget* window = Scenes::window(SceneId::about);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("About Zembrane"));
+        dismissWindow(SceneId::about);
+    }
+    // The entries go with the status menu; the label's own stay.
+    EXPECT_EQ(titleMenu()->actions().size(), 2);
+    titleMenu()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    sharedInfo = nullptr;
+}
+
 TEST_F(DelegateTest, ActivationEmptiesTheTypedTextAndLogsTheName)
 {
     LogCapture log;
