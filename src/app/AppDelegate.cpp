@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/SceneTable.h"
+#include "app/shell/FrameSpring.h"
 #include "app/shell/WindowHelpers.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"
@@ -61,6 +62,8 @@ void AppDelegate::appDidActivate(const QString& applicationName)
 void AppDelegate::titleDoubleClick()
 {
     if (rolledUp) {
+        // The main window unrolls within the post: it springs open.
+        FrameSpring::Scope spring;
         MessageBus::instance().post(Messages::unroll, {{QStringLiteral("reset"), false}});
         rolledUp = false;
     } else {

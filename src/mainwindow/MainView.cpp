@@ -1,5 +1,6 @@
 #include "mainwindow/MainView.h"
 
+#include "app/shell/FrameSpring.h"
 #include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
@@ -216,6 +217,8 @@ void MainView::rebuild()
 
 void MainView::layoutCells()
 {
+    // A new layout ends the unroll's spring first, at the size it opened to.
+    FrameSpring::finish(this);
     constexpr int columnSpacing = 1;
     constexpr int rowSpacing = 3;
     constexpr int topPadding = 1;
