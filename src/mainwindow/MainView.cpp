@@ -42,6 +42,9 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     m_content = new QWidget(this);
     column->addWidget(m_titleBar);
     column->addWidget(m_content, 0, Qt::AlignHCenter);
+    // Room the window has beyond its content (while the unroll springs past its size) stays
+    // below the grid.
+    column->addStretch(1);
     m_header = new HeaderCell(m_content);
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
