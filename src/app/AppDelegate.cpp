@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/SceneTable.h"
+#include "app/shell/FrameSpring.h"
 #include "app/shell/WindowHelpers.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"
@@ -16,7 +17,7 @@ bool rolledUp = false;
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(const QList<QAction*>& moreTitleEntries)
 {
     logLine(QStringLiteral("applicationDidFinishLaunching"));
     // The background policy itself lives in the windows: every scene window is made with
@@ -29,6 +30,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (menu->actions().isEmpty()) {
         menu->addAction(QStringLiteral("Search"), this, &AppDelegate::showSearch);
         menu->addAction(QStringLiteral("Settings"), this, &AppDelegate::showSettings);
+        menu->addActions(moreTitleEntries);
     }
 
     if (ActiveWindowWatch* watch = services().activeWindowWatch)
@@ -60,6 +62,8 @@ void AppDelegate::appDidActivate(const QString& applicationName)
 void AppDelegate::titleDoubleClick()
 {
     if (rolledUp) {
+        // The main window unrolls within the post: it springs open.
+        FrameSpring::Scope spring;
         MessageBus::instance().post(Messages::unroll, {{QStringLiteral("reset"), false}});
         rolledUp = false;
     } else {

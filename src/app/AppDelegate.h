@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+class QAction;
 
 // The title-bar double click last asked for a roll-up.
 extern bool rolledUp;
@@ -19,8 +22,10 @@ class AppDelegate : public QObject
 public:
     explicit AppDelegate(QObject* parent = nullptr);
 
-    // Runs once, after the windows that open at launch are open.
-    void applicationDidFinishLaunching();
+    // Runs once, after the windows that open at launch are open. `moreTitleEntries` follow
+    // "Search" and "Settings" in the title label's menu: the status menu's own entries where
+    // the desktop has no status area to show that menu.
+    void applicationDidFinishLaunching(const QList<QAction*>& moreTitleEntries = {});
 
     void showSearch();
     void showSettings();

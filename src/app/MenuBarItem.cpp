@@ -49,8 +49,8 @@ MenuBarItem::MenuBarItem(QObject* parent)
     m_menu->addAction(QStringLiteral("Hide Window"), command(Qt::Key_H), this,
                       [] { dismissWindow(SceneId::main); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Settings"), command(Qt::Key_T), this,
-                      [] { openWindow(SceneId::settings); });
+    m_settings = m_menu->addAction(QStringLiteral("Settings"), command(Qt::Key_T), this,
+                                   [] { openWindow(SceneId::settings); });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Help"), command(Qt::Key_F), this, [] { openUserManual(); });
     m_menu->addAction(QStringLiteral("About Zembrane"), command(Qt::Key_A), this,
@@ -72,6 +72,12 @@ MenuBarItem::MenuBarItem(QObject* parent)
 MenuBarItem::~MenuBarItem()
 {
     delete m_menu;
+}
+
+QList<QAction*> MenuBarItem::entriesAfterSettings() const
+{
+    const QList<QAction*> all = m_menu->actions();
+    return all.mid(all.indexOf(m_settings) + 1);
 }
 
 bool MenuBarItem::show()

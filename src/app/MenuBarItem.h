@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -16,6 +18,11 @@ public:
 
     QMenu* menu() const { return m_menu; }
     QSystemTrayIcon* icon() const { return m_icon; }
+    // The entries after "Settings", with their dividers: Help, About Zembrane and Quit. A
+    // desktop without a status area offers them in the title label's menu. Show Window and Hide
+    // Window are left out: they act on the window that menu belongs to, whose close button
+    // hides it.
+    QList<QAction*> entriesAfterSettings() const;
 
     // Shows the icon; false when the desktop has no status area now.
     bool show();
@@ -23,4 +30,5 @@ public:
 private:
     QMenu* m_menu;
     QSystemTrayIcon* m_icon;
+    QAction* m_settings = nullptr;
 };

@@ -103,7 +103,10 @@ int ZembraneApp::main(int argc, char** argv)
                 QStringLiteral("No status area on this desktop: the main window opens at launch"));
         if (opensMainWindowAtLaunch(*sharedInfo, haveStatusArea) || showWhenLaunched)
             openWindow(SceneId::main);
-        delegate.applicationDidFinishLaunching();
+        // Without a status area its menu's entries would be out of reach: the title label's
+        // menu offers them.
+        delegate.applicationDidFinishLaunching(
+            haveStatusArea ? QList<QAction*>() : menuBarItem->entriesAfterSettings());
         launched = true;
     }
 

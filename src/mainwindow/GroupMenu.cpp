@@ -2,6 +2,7 @@
 
 #include "app/SceneTable.h"
 #include "app/shell/WindowHelpers.h"
+#include "mainwindow/ExportFileName.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/MenuTarget.h"
 #include "model/Info.h"
@@ -54,15 +55,6 @@ std::optional<QString> askGroupName(const QString& title, const QString& message
 bool mainWindowExists()
 {
     return findWindow(SceneId::main) != nullptr;
-}
-
-// A group's name as a file name: a '/' or NUL would name a folder or end the path.
-QString exportFileName(const QString& groupName)
-{
-    QString name = groupName;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QChar(u'\0'), QLatin1Char('_'));
-    return name + QStringLiteral(".group");
 }
 
 } // namespace

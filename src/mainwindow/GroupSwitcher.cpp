@@ -36,6 +36,15 @@ void GroupSwitcher::paintEvent(QPaintEvent*)
     const qreal d = side * 0.22;
     painter.drawPolyline(QList<QPointF>{
         {c.x() - d, c.y() - d / 2}, {c.x(), c.y() + d / 2}, {c.x() + d, c.y() - d / 2}});
+
+    // The menu's label over the icon, centred: two blue dots, in a darker blue than the square
+    // so that they show on it.
+    QColor labelBlue(0, 60, 190);
+    if (!isEnabled())
+        labelBlue.setAlphaF(0.4);
+    painter.setPen(labelBlue);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral(". ."));
 }
 
 void GroupSwitcher::mousePressEvent(QMouseEvent* event)

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-// The switcher icon at the right of the group header: a left click asks for the menu of
-// groups. It ignores the mouse while disabled.
+// The switcher icon at the right of the group header, with the menu's label ". ." laid over it:
+// a left click asks for the menu of groups. It ignores the mouse while disabled.
 class GroupSwitcher : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "mainwindow/MainView.h"
 
+#include "app/shell/FrameSpring.h"
 #include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
@@ -41,6 +42,9 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     m_content = new QWidget(this);
     column->addWidget(m_titleBar);
     column->addWidget(m_content, 0, Qt::AlignHCenter);
+    // Room the window has beyond its content (while the unroll springs past its size) stays
+    // below the grid.
+    column->addStretch(1);
     m_header = new HeaderCell(m_content);
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
@@ -226,6 +230,8 @@ void MainView::rebuild()
 
 void MainView::layoutCells()
 {
+    // A new layout ends the unroll's spring first, at the size it opened to.
+    FrameSpring::finish(this);
     constexpr int columnSpacing = 1;
     constexpr int rowSpacing = 3;
     constexpr int topPadding = 1;

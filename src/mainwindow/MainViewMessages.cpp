@@ -1,4 +1,5 @@
 // The main window's answers to the program's messages.
+#include "app/shell/FrameSpring.h"
 #include "app/shell/Scenes.h"
 #include "mainwindow/FindGroup.h"
 #include "mainwindow/MainTitleBar.h"
@@ -9,6 +10,8 @@
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "typing/TriggerMatcher.h"
+
+#include <QLayout>
 
 using Payload::readBool;
 using Payload::readDouble;
@@ -139,9 +142,16 @@ void MainView::unroll(const QVariantMap& userInfo)
         return;
     if (m_showInterface)
         return;
+    const QSize rolledUp = size();
     m_showInterface = true;
     layoutCells();
     appear();
+    // The title-bar double click's unroll springs open.
+    if (FrameSpring::inScope() && isVisible()) {
+        if (layout())
+            layout()->activate();
+        FrameSpring::play(this, rolledUp);
+    }
 }
 
 void MainView::receiveCloseMessage()

@@ -1,5 +1,6 @@
 // The main window as a window: its frame in stored coordinates, moves and closing.
 #include "app/shell/FrameGeometry.h"
+#include "app/shell/FrameSpring.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
@@ -9,7 +10,10 @@
 
 Rect MainView::storedFrame() const
 {
-    return toStoredFrame(frameGeometry(), mainScreenGeometry());
+    // While the unroll springs open, the frame it opens to.
+    QRect frame = frameGeometry();
+    frame.setSize(frame.size() - size() + FrameSpring::finalSize(this));
+    return toStoredFrame(frame, mainScreenGeometry());
 }
 
 void MainView::applyFrame(const Rect& frame)

@@ -43,6 +43,7 @@ int textLeft(const QStyleOptionMenuItem* item)
     return textLeft(item->maxIconWidth);
 }
 constexpr int textRightMargin = 20;
+constexpr int dividerHeight = 9;
 // The width of the two lines in an entry of that width.
 int lineRoom(int entryWidth, int maxIconWidth)
 {
@@ -89,6 +90,12 @@ public:
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type != CT_MenuItem || !item)
             return s;
+        // A divider has room above and below its line, so that it shows also where it stands
+        // first or last, on the menu's frame.
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            s.setHeight(qMax(s.height(), dividerHeight));
+            return s;
+        }
         const QString description = menuDescription(actionFor(item, widget, Lookup::ByText));
         if (description.isEmpty())
             return s;

@@ -69,8 +69,12 @@ int QtDialogs::choose(const QString& message, const QString& information,
     QMessageBox box;
     prepare(box, QMessageBox::Information, message, information);
     QList<QAbstractButton*> added;
-    for (const QString& b : buttons)
+    for (const QString& b : buttons) {
         added.append(box.addButton(plain(b), QMessageBox::ActionRole));
+        // Escape and the title bar's close answer as the cancel button does.
+        if (b == QLatin1String("Cancel"))
+            box.setEscapeButton(added.constLast());
+    }
     run(box);
     return static_cast<int>(added.indexOf(box.clickedButton()));
 }

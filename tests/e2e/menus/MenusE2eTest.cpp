@@ -218,4 +218,18 @@ TEST_F(HintMenusE2e, ButtonMovedWhileItsHintIsOpenIsNotTypedByControl)
     EXPECT_EQ(names(groups.at(1)), (QStringList{"Other", "Sig"}));
 }
 
+TEST_F(MenusE2e, AboutOpensFromTheTitleMenuWhereNoStatusAreaShowsTheStatusMenu)
+{
+    // The private X server has no status area: the title label's menu is the only one.
+    session->clickAt(frame().topLeft() + QPoint(40, titleBarHeight / 2), 3);
+    QThread::msleep(300);
+    // Search, Settings, Help, About Zembrane.
+    keys({"Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->visibleWindow(QStringLiteral("About Zembrane")) != 0; }));
+    // The main window stays as it was.
+    EXPECT_NE(session->visibleWindow(QStringLiteral("Zembrane")), 0u);
+    EXPECT_TRUE(session->programOutput().contains("No status area on this desktop"));
+}
+
 } // namespace

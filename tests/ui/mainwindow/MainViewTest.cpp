@@ -228,6 +228,29 @@ TEST_F(MainViewFixture, SwitcherRightClickCyclesThroughTheGroups)
     }
 }
 
+TEST_F(MainViewFixture, SwitcherShowsItsLabelOverTheIcon)
+{
+    // Pixels of the label's dark blue: darker than the square's blue, and no mix with the
+    // white chevron.
+    const auto labelPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() < 30 && c.green() < 100 && c.blue() > 120;
+            }
+        }
+        return count;
+    };
+    for (int height : {25, 40}) {
+        setGroups({makeGroup("A", 1, 1, 120, height)});
+        MainView& v = open();
+        GroupSwitcher* switcher = v.headerCell()->switcher();
+        const QImage image = switcher->grab().toImage();
+        EXPECT_GT(labelPixels(image), 0) << "button height " << height;
+    }
+}
+
 TEST_F(MainViewFixture, SwitcherMenuListsTheGroupsVerbatimAndSelects)
 {
     setGroups({makeGroup("R&D", 1), makeGroup("Mail", 2)});

@@ -4,8 +4,15 @@
 #include "app/shell/Scenes.h"
 #include "mainwindow/HeaderCell.h"
 #include "model/WatchLists.h"
+#include "platform/qt/QtDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -190,6 +197,51 @@ TEST_F(MenusFixture, ExportThenImportRoundTripsThroughThePanels)
         return k.group == 2 && k.button == 1 && k.watchKey == (0x40000 | 7);
     }));
     EXPECT_EQ(savedGroups(*info).size(), 3);
+}
+
+TEST_F(MenusFixture, ALongGroupNameIsProposedShortEnoughForTheRealSavePanel)
+{
+    const QString longName = QString(300, QLatin1Char('n'));
+    setGroups({makeGroup(longName, 1)});
+    MainView& v = open();
+    QtDialogs real;
+    services().dialogs = &real;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8());
+
+    // The panel, then the alert that reports the export.
+    QString proposed;
+    bool saveEnabled = false;
+    QString reported;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            proposed = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            QPushButton* save =
+                panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+            saveEnabled = save && save->isEnabled();
+            if (saveEnabled)
+                save->click();
+            else
+                panel->reject();
+        } else if (auto* alert = qobject_cast<QMessageBox*>(modal)) {
+            reported = alert->text();
+            alert->buttons().constFirst()->click();
+        }
+    });
+    poll.start();
+    choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+    poll.stop();
+    qputenv("HOME", home);
+
+    EXPECT_EQ(proposed, QString(249, QLatin1Char('n')) + QStringLiteral(".group"));
+    EXPECT_TRUE(saveEnabled);
+    EXPECT_EQ(reported, QStringLiteral("Export complete"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(proposed)));
 }
 
 TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)

@@ -200,3 +200,35 @@ TEST_F(MenusFixture, DrawnMenusShowWholeDescriptionsAndStayOnTheScreenWithLongNa
         EXPECT_EQ(first->text() == QString(name).replace("&", "&&"), name == "Mail");
     }
 }
+
+TEST_F(MenusFixture, TheDividerBeforeTheColourEditorShowsAlsoWithoutFavourites)
+{
+    setGroups({makeGroup("A", 1)});
+    // The colour of the drawn divider line, at the middle of its entry.
+    const auto dividerLine = [&](const QList<int64_t>& favourites) {
+        info->updateSettings([&](SettingsData& s) {
+            s.favTextColors = favourites;
+            s.favBackColors = favourites;
+        });
+        MainView& v = open(false);
+        std::unique_ptr<QMenu> menu(ButtonMenu(v, *info, 0).model().toMenu(nullptr));
+        QMenu* colors = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == QStringLiteral("Button color"))
+                colors = a->menu();
+        }
+        EXPECT_NE(colors, nullptr);
+        if (!colors)
+            return QRgb();
+        colors->popup(QPoint(100, 100));
+        QAction* divider = colors->actions().value(favourites.size());
+        EXPECT_TRUE(divider && divider->isSeparator());
+        const QImage image = colors->grab().toImage();
+        colors->hide();
+        return image.pixel(colors->actionGeometry(divider).center());
+    };
+    const QRgb betweenEntries = dividerLine({2});
+    EXPECT_NE(betweenEntries, QColor(Qt::white).rgb());
+    // First in the menu, it is drawn as it is between two entries, off the menu's frame.
+    EXPECT_EQ(dividerLine({}), betweenEntries);
+}

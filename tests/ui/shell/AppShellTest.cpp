@@ -3,9 +3,12 @@
 #include "app/MenuBarItem.h"
 #include "app/SceneTable.h"
 #include "app/ZembraneApp.h"
+#include "app/shell/FrameSpring.h"
+#include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"
 #include "model/Info.h"
+#include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
 #include "support/FakeOpener.h"
@@ -15,6 +18,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Launch = Scene::Launch;
@@ -198,6 +202,90 @@ TEST_F(DelegateTest, LaunchConnectsTheOpenMainWindowAndFillsTheTitleMenu)
     // A second launch handler adds no second pair of items.
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(titleMenu()->actions().size(), 2);
+}
+
+TEST_F(DelegateTest, TheDoubleClicksUnrollSpringsOpenToTheFrameItHadAndEndsThere)
+{
+    Info info;
+    GroupData group(QStringLiteral("Mail"));
+    for (int i = 0; i < 6; ++i) {
+        ButtonData button;
+        button.name = QStringLiteral("B%1").arg(i);
+        group.buttons.append(button);
+    }
+    group.columns = 2;
+    info.setGroups({group});
+    MainView main(info);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.move(120, 90);
+    QTRY_COMPARE(main.pos(), QPoint(120, 90));
+    windowMoved = false;
+    const QSize full = main.size();
+    const Rect stored = main.storedFrame();
+
+    delegate.titleDoubleClick();
+    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    delegate.titleDoubleClick();
+    // Opening: the window is on its way to the frame it had, and counts as there already.
+    ASSERT_TRUE(FrameSpring::playing(&main));
+    EXPECT_NE(main.size(), full);
+    EXPECT_EQ(FrameSpring::finalSize(&main), full);
+    EXPECT_EQ(main.storedFrame(), stored);
+    QTRY_VERIFY(!FrameSpring::playing(&main));
+    EXPECT_EQ(main.size(), full);
+    // The layout holds the window at its size again.
+    EXPECT_EQ(main.minimumSize(), full);
+    EXPECT_EQ(main.maximumSize(), full);
+    EXPECT_EQ(main.pos(), QPoint(120, 90));
+    EXPECT_FALSE(windowMoved);
+
+    // A roll-up while it opens ends the spring and rolls up.
+    delegate.titleDoubleClick();
+    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    delegate.titleDoubleClick();
+    ASSERT_TRUE(FrameSpring::playing(&main));
+    delegate.titleDoubleClick();
+    EXPECT_FALSE(FrameSpring::playing(&main));
+    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    EXPECT_EQ(info.groups().at(0).winRect, stored);
+}
+
+TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOtherEntries)
+{
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    titleMenu()->clear();
+    {
+        MenuBarItem item;
+        delegate.applicationDidFinishLaunching(item.entriesAfterSettings());
+        QStringList entries;
+        for (const QAction* a : titleMenu()->actions())
+            entries << (a->isSeparator()
+                            ? QStringLiteral("-")
+                            : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
+        // In the status menu's order, texts and shortcuts, after the label's own two items.
+        EXPECT_EQ(entries, (QStringList{"Search", "Settings", "-", "Help Ctrl+F",
+                                        "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"}));
+        for (const QAction* a : titleMenu()->actions())
+            EXPECT_TRUE(a->isEnabled());
+
+        QAction* about = titleMenu()->actions().value(4);
+        ASSERT_NE(about, nullptr);
+        about->trigger();
+        QWidget* window = Scenes::window(SceneId::about);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("About Zembrane"));
+        dismissWindow(SceneId::about);
+    }
+    // The entries go with the status menu; the label's own stay.
+    EXPECT_EQ(titleMenu()->actions().size(), 2);
+    titleMenu()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    sharedInfo = nullptr;
 }
 
 TEST_F(DelegateTest, ActivationEmptiesTheTypedTextAndLogsTheName)

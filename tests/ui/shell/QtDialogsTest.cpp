@@ -140,6 +140,38 @@ TEST(QtDialogs, ALongTextIsNeverCut)
     EXPECT_EQ(dialogs.askText(prompt), std::optional<QString>(pasted + u'x'));
 }
 
+TEST(QtDialogs, EscapeAndTheWindowsCloseChooseTheCancelButton)
+{
+    testApp();
+    QtDialogs dialogs;
+    // The restore confirmation and the two update alerts.
+    const QStringList lists[] = {
+        {"Restore", "Cancel"},
+        {"Download & Install", "More information", "Cancel"},
+        {"More information", "Cancel"},
+    };
+    const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
+        {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close", [](QDialog* d) { d->close(); }},
+    };
+    for (const QStringList& buttons : lists) {
+        for (const auto& [way, closeIt] : ways) {
+            SCOPED_TRACE(buttons.join(", ").toStdString() + " by " + way);
+            bool stillOpen = false;
+            whenShown([&, closeIt = closeIt](QDialog* d) {
+                closeIt(d);
+                stillOpen = d->isVisible();
+                if (stillOpen)
+                    d->done(0); // ends the test's wait; the answer is -1
+            });
+            EXPECT_EQ(dialogs.choose(QStringLiteral("Restore buttons from a.zembrane file?"),
+                                     QString(), buttons),
+                      buttons.size() - 1);
+            EXPECT_FALSE(stillOpen);
+        }
+    }
+}
+
 TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
 {
     testApp();
