@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/QuitAwareDialogs.h"
-#include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
 #include "platform/desktop/DBusNotificationPermission.h"
 #include "platform/desktop/DBusNotifier.h"
@@ -16,6 +15,7 @@
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
+#include "shell/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QObject>

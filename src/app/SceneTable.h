@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Scenes.h"
+#include "shell/Scenes.h"
 
 #include <QList>
 

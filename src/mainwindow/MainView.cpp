@@ -1,6 +1,5 @@
 #include "mainwindow/MainView.h"
 
-#include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/ButtonMenu.h"
@@ -14,6 +13,7 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Services.h"
 #include "settings/UpdateCheck.h"
+#include "shell/RightClickView.h"
 #include "typing/TypeText.h"
 
 #include <QApplication>

@@ -1,5 +1,4 @@
 // The main window's answers to the program's messages.
-#include "app/shell/Scenes.h"
 #include "mainwindow/FindGroup.h"
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
@@ -8,6 +7,7 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
 using Payload::readBool;

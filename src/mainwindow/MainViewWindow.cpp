@@ -1,9 +1,9 @@
 // The main window as a window: its frame in stored coordinates, moves and closing.
-#include "app/shell/FrameGeometry.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
+#include "shell/FrameGeometry.h"
 
 #include <QCloseEvent>
 

@@ -1,11 +1,11 @@
 #include "mainwindow/SearchView.h"
 
-#include "app/shell/KeyboardFocusScope.h"
-#include "app/shell/WindowHelpers.h"
 #include "mainwindow/ButtonBlink.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/KeyboardFocusScope.h"
+#include "shell/WindowHelpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "settings/ButtonView.h"
 
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/WindowHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

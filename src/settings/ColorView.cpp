@@ -1,12 +1,12 @@
 #include "settings/ColorView.h"
 
-#include "app/shell/MenuModel.h"
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "settings/AppColor.h"
 #include "settings/ColorPicker.h"
 #include "settings/ExampleButton.h"
 #include "settings/FavoritesList.h"
+#include "shell/MenuModel.h"
+#include "shell/WindowHelpers.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

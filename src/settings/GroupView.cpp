@@ -1,12 +1,12 @@
 #include "settings/GroupView.h"
 
-#include "app/shell/WindowHelpers.h"
 #include "model/ButtonDrag.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "settings/ArrangeList.h"
 #include "settings/ListMoves.h"
+#include "shell/WindowHelpers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
-#include "app/shell/KeyboardFocusScope.h"
 #include "platform/InputBlock.h"
+#include "shell/KeyboardFocusScope.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

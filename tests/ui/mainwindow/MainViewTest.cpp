@@ -1,5 +1,4 @@
 #include "MainViewFixture.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GroupSwitcher.h"
@@ -7,6 +6,7 @@
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/TitleMenu.h"
 #include "platform/MessageBus.h"
+#include "shell/Scenes.h"
 
 #include <QFile>
 #include <QLabel>

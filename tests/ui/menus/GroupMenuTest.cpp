@@ -1,9 +1,9 @@
 #include "mainwindow/GroupMenu.h"
 
 #include "MenusFixture.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/HeaderCell.h"
 #include "model/WatchLists.h"
+#include "shell/Scenes.h"
 
 #include <QDir>
 

@@ -3,12 +3,12 @@
 #include "TestApp.h"
 #include "app/QuitAwareDialogs.h"
 #include "app/SceneTable.h"
-#include "app/shell/Scenes.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
+#include "shell/Scenes.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>

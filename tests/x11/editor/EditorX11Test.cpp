@@ -2,13 +2,13 @@
 // editor, and once the editor has stored it, the same combination pressed in another window
 // types the button's text through the watch, the matcher and the key poster.
 #include "app/SceneTable.h"
-#include "app/shell/Scenes.h"
 #include "editor/EditView.h"
 #include "editor/ShortKey.h"
 #include "editor/ShortKeyField.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
 #include "support/WaitFor.h"
 #include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"

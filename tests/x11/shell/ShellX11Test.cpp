@@ -2,13 +2,13 @@
 #include "XPeer.h"
 #include "app/AppDelegate.h"
 #include "app/SceneTable.h"
-#include "app/shell/KeyboardFocusScope.h"
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/x11/WindowProperties.h"
 #include "platform/x11/XActiveWindowWatch.h"
+#include "shell/KeyboardFocusScope.h"
+#include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>

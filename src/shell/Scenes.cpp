@@ -1,10 +1,10 @@
-#include "app/shell/Scenes.h"
+#include "shell/Scenes.h"
 
-#include "app/shell/RoundedClip.h"
-#include "app/shell/WindowHelpers.h"
-#include "app/shell/WindowObserver.h"
 #include "platform/Log.h"
 #include "platform/x11/WindowProperties.h"
+#include "shell/RoundedClip.h"
+#include "shell/WindowHelpers.h"
+#include "shell/WindowObserver.h"
 
 #include <QEvent>
 #include <QHash>

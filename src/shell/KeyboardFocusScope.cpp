@@ -1,4 +1,4 @@
-#include "app/shell/KeyboardFocusScope.h"
+#include "shell/KeyboardFocusScope.h"
 
 #include "platform/x11/WindowProperties.h"
 

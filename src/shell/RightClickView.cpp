@@ -1,4 +1,4 @@
-#include "app/shell/RightClickView.h"
+#include "shell/RightClickView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

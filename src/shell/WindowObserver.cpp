@@ -1,4 +1,4 @@
-#include "app/shell/WindowObserver.h"
+#include "shell/WindowObserver.h"
 
 #include "platform/Log.h"
 #include "platform/x11/WindowProperties.h"

@@ -1,4 +1,4 @@
-#include "app/shell/NoFocusRingStyle.h"
+#include "shell/NoFocusRingStyle.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

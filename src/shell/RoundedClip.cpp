@@ -1,4 +1,4 @@
-#include "app/shell/RoundedClip.h"
+#include "shell/RoundedClip.h"
 
 #include <QEvent>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
-#include "app/shell/WindowHelpers.h"
+#include "shell/WindowHelpers.h"
 
-#include "app/shell/Scenes.h"
 #include "platform/Alerts.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/x11/WindowProperties.h"
+#include "shell/Scenes.h"
 
 #include <QApplication>
 #include <QDir>
