@@ -1,12 +1,13 @@
 #include "mainwindow/GroupMenu.h"
 
-#include "app/SceneTable.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/MenuTarget.h"
 #include "model/Info.h"
 #include "platform/Alerts.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "shell/SceneId.h"
+#include "shell/Scenes.h"
 #include "shell/WindowHelpers.h"
 
 #include <QDir>
