@@ -1,10 +1,10 @@
 #include "mainwindow/ButtonMenu.h"
 
+#include "appearance/AppColor.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/UniqueButtonName.h"
 #include "platform/Services.h"
-#include "settings/AppColor.h"
 #include "shell/SceneId.h"
 #include "shell/Scenes.h"
 

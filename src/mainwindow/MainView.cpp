@@ -12,9 +12,9 @@
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/Services.h"
-#include "settings/UpdateCheck.h"
 #include "shell/RightClickView.h"
 #include "typing/TypeText.h"
+#include "update/UpdateCheck.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -3,8 +3,8 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "settings/UpdateCheck.h"
 #include "shell/WindowHelpers.h"
+#include "update/UpdateCheck.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

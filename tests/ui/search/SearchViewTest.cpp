@@ -2,11 +2,11 @@
 
 #include "../shell/TestApp.h"
 #include "app/SceneTable.h"
+#include "appearance/ButtonStyle.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
-#include "settings/ButtonStyle.h"
 #include "shell/KeyboardFocusScope.h"
 #include "support/WaitFor.h"
 

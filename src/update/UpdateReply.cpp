@@ -1,4 +1,4 @@
-#include "settings/UpdateReply.h"
+#include "update/UpdateReply.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
-#include "settings/GroupView.h"
+#include "appearance/GroupView.h"
 
+#include "appearance/ArrangeList.h"
+#include "appearance/ListMoves.h"
 #include "model/ButtonDrag.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
-#include "settings/ArrangeList.h"
-#include "settings/ListMoves.h"
 #include "shell/WindowHelpers.h"
 
 #include <QApplication>

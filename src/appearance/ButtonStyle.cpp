@@ -1,6 +1,6 @@
-#include "settings/ButtonStyle.h"
+#include "appearance/ButtonStyle.h"
 
-#include "settings/AppColor.h"
+#include "appearance/AppColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,13 +1,13 @@
-#include "settings/UpdateCheck.h"
+#include "update/UpdateCheck.h"
 
 #include "BuildSettings.h"
 #include "model/Info.h"
 #include "platform/Alerts.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "settings/UpdateNetwork.h"
-#include "settings/UpdateReply.h"
 #include "shell/WindowHelpers.h"
+#include "update/UpdateNetwork.h"
+#include "update/UpdateReply.h"
 
 #include <QCoreApplication>
 #include <QPointer>

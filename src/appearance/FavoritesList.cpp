@@ -1,7 +1,7 @@
-#include "settings/FavoritesList.h"
+#include "appearance/FavoritesList.h"
 
+#include "appearance/AppColor.h"
 #include "model/Info.h"
-#include "settings/AppColor.h"
 
 #include <QAbstractListModel>
 #include <QPainter>

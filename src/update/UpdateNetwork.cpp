@@ -1,8 +1,8 @@
-#include "settings/UpdateNetwork.h"
+#include "update/UpdateNetwork.h"
 
 #include "BuildSettings.h"
 #include "platform/Log.h"
-#include "settings/UpdateReply.h"
+#include "update/UpdateReply.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "settings/ColorPicker.h"
+#include "appearance/ColorPicker.h"
 
-#include "settings/AppColor.h"
+#include "appearance/AppColor.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

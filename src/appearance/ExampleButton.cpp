@@ -1,4 +1,4 @@
-#include "settings/ExampleButton.h"
+#include "appearance/ExampleButton.h"
 
 #include <QPainter>
 

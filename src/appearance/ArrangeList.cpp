@@ -1,4 +1,4 @@
-#include "settings/ArrangeList.h"
+#include "appearance/ArrangeList.h"
 
 #include <QApplication>
 #include <QDrag>

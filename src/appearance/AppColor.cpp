@@ -1,4 +1,4 @@
-#include "settings/AppColor.h"
+#include "appearance/AppColor.h"
 
 #include <QGuiApplication>
 #include <QHash>

@@ -1,10 +1,10 @@
-#include "settings/ColorView.h"
+#include "appearance/ColorView.h"
 
+#include "appearance/AppColor.h"
+#include "appearance/ColorPicker.h"
+#include "appearance/ExampleButton.h"
+#include "appearance/FavoritesList.h"
 #include "model/Info.h"
-#include "settings/AppColor.h"
-#include "settings/ColorPicker.h"
-#include "settings/ExampleButton.h"
-#include "settings/FavoritesList.h"
 #include "shell/MenuModel.h"
 #include "shell/WindowHelpers.h"
 
