@@ -6,8 +6,8 @@
 #include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
-#include "mainwindow/SearchView.h"
 #include "model/Info.h"
+#include "search/SearchView.h"
 #include "settings/AboutView.h"
 #include "settings/SettingsView.h"
 

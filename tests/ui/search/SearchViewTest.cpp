@@ -1,4 +1,4 @@
-#include "mainwindow/SearchView.h"
+#include "search/SearchView.h"
 
 #include "../shell/TestApp.h"
 #include "app/SceneTable.h"

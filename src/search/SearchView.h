@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/ButtonSearch.h"
+#include "search/ButtonSearch.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "mainwindow/SearchView.h"
+#include "search/SearchView.h"
 
 #include "mainwindow/ButtonBlink.h"
 #include "model/Info.h"
