@@ -15,6 +15,7 @@
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
+#include "shell/DialogKeyboardFocus.h"
 #include "shell/WindowHelpers.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,8 @@
 
 struct PlatformServices::Owned
 {
-    QtDialogs shownDialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs shownDialogs{dialogFocus};
     QuitAwareDialogs dialogs{shownDialogs};
     DBusNotifier notifier;
     XActiveWindowWatch activeWindowWatch;
