@@ -1,13 +1,13 @@
 #include "app/AppDelegate.h"
 
 #include "app/SceneTable.h"
-#include "app/shell/FrameSpring.h"
-#include "app/shell/WindowHelpers.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/FrameSpring.h"
+#include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QMenu>

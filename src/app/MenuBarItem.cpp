@@ -2,7 +2,7 @@
 
 #include "app/AppQuit.h"
 #include "app/SceneTable.h"
-#include "app/shell/WindowHelpers.h"
+#include "shell/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/QuitAwareDialogs.h"
-#include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
 #include "platform/desktop/DBusNotificationPermission.h"
 #include "platform/desktop/DBusNotifier.h"
@@ -16,13 +15,16 @@
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
+#include "shell/DialogKeyboardFocus.h"
+#include "shell/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
 struct PlatformServices::Owned
 {
-    QtDialogs shownDialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs shownDialogs{dialogFocus};
     QuitAwareDialogs dialogs{shownDialogs};
     DBusNotifier notifier;
     XActiveWindowWatch activeWindowWatch;

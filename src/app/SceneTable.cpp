@@ -1,14 +1,14 @@
 #include "app/SceneTable.h"
 
+#include "appearance/ButtonView.h"
+#include "appearance/ColorView.h"
+#include "appearance/GroupView.h"
 #include "editor/EditView.h"
 #include "mainwindow/HintView.h"
 #include "mainwindow/MainView.h"
-#include "mainwindow/SearchView.h"
 #include "model/Info.h"
+#include "search/SearchView.h"
 #include "settings/AboutView.h"
-#include "settings/ButtonView.h"
-#include "settings/ColorView.h"
-#include "settings/GroupView.h"
 #include "settings/SettingsView.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "editor/EditView.h"
 
-#include "app/shell/KeyboardFocusScope.h"
-#include "app/shell/WindowHelpers.h"
 #include "editor/ActionTextEdit.h"
 #include "editor/BraceHighlighter.h"
 #include "editor/CommandInsertion.h"
 #include "editor/ShortKeyField.h"
 #include "platform/Log.h"
+#include "shell/KeyboardFocusScope.h"
+#include "shell/WindowHelpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,5 @@
 // The editor's life: what it copies when shown, its frame and focus, and how each close ends the
 // edit.
-#include "app/shell/FrameGeometry.h"
-#include "app/shell/KeyboardFocusScope.h"
-#include "app/shell/WindowHelpers.h"
 #include "editor/ActionTextEdit.h"
 #include "editor/EditView.h"
 #include "editor/ShortKey.h"
@@ -10,6 +7,9 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/FrameGeometry.h"
+#include "shell/KeyboardFocusScope.h"
+#include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ButtonStyle.h"
+#include "appearance/ButtonStyle.h"
 
 #include <QAbstractButton>
 

@@ -1,11 +1,12 @@
 #include "mainwindow/ButtonMenu.h"
 
-#include "app/SceneTable.h"
+#include "appearance/AppColor.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/UniqueButtonName.h"
 #include "platform/Services.h"
-#include "settings/AppColor.h"
+#include "shell/SceneId.h"
+#include "shell/Scenes.h"
 
 #include <QPointer>
 #include <optional>

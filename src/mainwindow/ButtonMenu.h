@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/MenuModel.h"
 #include "mainwindow/MenuTarget.h"
 #include "model/Records.h"
+#include "shell/MenuModel.h"
 
 class Info;
 class MainView;

@@ -1,7 +1,5 @@
 #include "mainwindow/GroupMenu.h"
 
-#include "app/SceneTable.h"
-#include "app/shell/WindowHelpers.h"
 #include "mainwindow/ExportFileName.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/MenuTarget.h"
@@ -9,6 +7,9 @@
 #include "platform/Alerts.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "shell/SceneId.h"
+#include "shell/Scenes.h"
+#include "shell/WindowHelpers.h"
 
 #include <QDir>
 #include <QPointer>

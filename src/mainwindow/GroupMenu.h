@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/MenuModel.h"
+#include "shell/MenuModel.h"
 
 class Info;
 class MainView;

@@ -1,7 +1,7 @@
 #include "mainwindow/HeaderCell.h"
 
+#include "appearance/ButtonStyle.h"
 #include "mainwindow/GroupSwitcher.h"
-#include "settings/ButtonStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

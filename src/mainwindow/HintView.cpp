@@ -1,7 +1,7 @@
 #include "mainwindow/HintView.h"
 
-#include "app/shell/Scenes.h"
 #include "model/Info.h"
+#include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QGuiApplication>

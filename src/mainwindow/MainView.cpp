@@ -1,7 +1,5 @@
 #include "mainwindow/MainView.h"
 
-#include "app/shell/FrameSpring.h"
-#include "app/shell/RightClickView.h"
 #include "mainwindow/ButtonBlink.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/ButtonMenu.h"
@@ -14,8 +12,10 @@
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/Services.h"
-#include "settings/UpdateCheck.h"
+#include "shell/FrameSpring.h"
+#include "shell/RightClickView.h"
 #include "typing/TypeText.h"
+#include "update/UpdateCheck.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,4 @@
 // The main window's answers to the program's messages.
-#include "app/shell/FrameSpring.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/FindGroup.h"
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
@@ -9,6 +7,8 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/FrameSpring.h"
+#include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QLayout>

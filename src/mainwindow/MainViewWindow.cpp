@@ -1,10 +1,10 @@
 // The main window as a window: its frame in stored coordinates, moves and closing.
-#include "app/shell/FrameGeometry.h"
-#include "app/shell/FrameSpring.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
+#include "shell/FrameGeometry.h"
+#include "shell/FrameSpring.h"
 
 #include <QCloseEvent>
 

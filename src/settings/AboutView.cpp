@@ -1,9 +1,9 @@
 #include "settings/AboutView.h"
 
 #include "BuildSettings.h"
-#include "app/shell/Scenes.h"
-#include "app/shell/WindowHelpers.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
+#include "shell/WindowHelpers.h"
 
 #include <QLabel>
 #include <QPainter>

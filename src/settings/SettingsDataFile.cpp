@@ -1,10 +1,10 @@
 // The settings window's data-file row: backup, and the choice and confirmation of a restore.
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "settings/BackupRestore.h"
 #include "settings/SettingsView.h"
+#include "shell/WindowHelpers.h"
 
 #include <QFileInfo>
 #include <QWindow>

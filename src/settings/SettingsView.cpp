@@ -1,10 +1,10 @@
 #include "settings/SettingsView.h"
 
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "settings/UpdateCheck.h"
+#include "shell/WindowHelpers.h"
+#include "update/UpdateCheck.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "platform/qt/QtDialogs.h"
 
-#include "app/shell/KeyboardFocusScope.h"
+#include "platform/DialogFocus.h"
 #include "platform/InputBlock.h"
 
 #include <QDialog>
@@ -45,15 +45,17 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
         window->setTitle(programName);
 }
 
-int run(QDialog& dialog)
+} // namespace
+
+QtDialogs::QtDialogs(DialogFocus& focus) : m_focus(focus) {}
+
+int QtDialogs::run(QDialog& dialog)
 {
     // Keys typed into the dialog are no triggers.
     InputBlock block;
-    KeyboardFocusScope focus(&dialog);
+    const std::unique_ptr<DialogFocus::Hold> focus = m_focus.take(&dialog);
     return dialog.exec();
 }
-
-} // namespace
 
 void QtDialogs::alert(const QString& message, const QString& information)
 {

@@ -2,11 +2,17 @@
 
 #include "platform/Dialogs.h"
 
+class DialogFocus;
+class QDialog;
+
 // The modal interactions as Qt dialogs. Each one floats above the program's windows, takes the
-// keyboard while it is open (KeyboardFocusScope) and shows the user's texts as plain text.
+// keyboard while it is open (through `focus`) and shows the user's texts as plain text.
 class QtDialogs : public Dialogs
 {
 public:
+    // `focus` must outlive the dialogs.
+    explicit QtDialogs(DialogFocus& focus);
+
     void alert(const QString& message, const QString& information) override;
     int choose(const QString& message, const QString& information,
                const QStringList& buttons) override;
@@ -16,4 +22,9 @@ public:
                                     const QString& startFolder) override;
     std::optional<QString> openPath(const QString& title, const QString& startFolder) override;
     std::optional<QString> openItem(const OpenPanel& panel) override;
+
+private:
+    int run(QDialog& dialog);
+
+    DialogFocus& m_focus;
 };

@@ -1,4 +1,4 @@
-#include "settings/ButtonView.h"
+#include "appearance/ButtonView.h"
 
 #include "AppearanceFixture.h"
 

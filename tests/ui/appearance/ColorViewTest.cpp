@@ -1,10 +1,10 @@
-#include "settings/ColorView.h"
+#include "appearance/ColorView.h"
 
 #include "AppearanceFixture.h"
-#include "app/shell/WindowHelpers.h"
-#include "settings/AppColor.h"
-#include "settings/ColorPicker.h"
-#include "settings/ExampleButton.h"
+#include "appearance/AppColor.h"
+#include "appearance/ColorPicker.h"
+#include "appearance/ExampleButton.h"
+#include "shell/WindowHelpers.h"
 
 #include <QGuiApplication>
 #include <QPalette>

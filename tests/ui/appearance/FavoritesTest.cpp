@@ -1,8 +1,8 @@
 #include "AppearanceFixture.h"
-#include "settings/AppColor.h"
-#include "settings/ColorPicker.h"
-#include "settings/ColorView.h"
-#include "settings/FavoritesList.h"
+#include "appearance/AppColor.h"
+#include "appearance/ColorPicker.h"
+#include "appearance/ColorView.h"
+#include "appearance/FavoritesList.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "settings/GroupView.h"
+#include "appearance/GroupView.h"
 
 #include "AppearanceFixture.h"
+#include "appearance/ArrangeList.h"
+#include "appearance/ListMoves.h"
 #include "model/ButtonDrag.h"
 #include "model/WatchLists.h"
-#include "settings/ArrangeList.h"
-#include "settings/ListMoves.h"
 
 #include <QMimeData>
 

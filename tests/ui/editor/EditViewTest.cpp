@@ -1,8 +1,8 @@
 #include "EditorFixture.h"
-#include "app/shell/FrameGeometry.h"
 #include "editor/ShortKey.h"
 #include "editor/ShortKeyField.h"
 #include "model/WatchLists.h"
+#include "shell/FrameGeometry.h"
 #include "support/FakeKeyWatch.h"
 #include "support/RecordingKeyPoster.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/SceneTable.h"
-#include "app/shell/Scenes.h"
 #include "editor/ActionTextEdit.h"
 #include "editor/EditView.h"
 #include "editor/FuncList.h"
@@ -9,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
 #include "support/FakeKeyboardLayout.h"
 #include "support/ScriptedDialogs.h"
 #include "typing/KeyTables.h"

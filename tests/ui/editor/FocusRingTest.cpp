@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "app/shell/NoFocusRingStyle.h"
+#include "shell/NoFocusRingStyle.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "settings/AppColor.h"
+#include "appearance/AppColor.h"
 
 #include "MainViewFixture.h"
-#include "settings/ButtonStyle.h"
+#include "appearance/ButtonStyle.h"
 
 TEST_F(MainViewFixture, PaletteHasSeventeenNamedEntries)
 {

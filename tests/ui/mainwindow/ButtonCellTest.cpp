@@ -1,7 +1,7 @@
 #include "mainwindow/ButtonCell.h"
 
 #include "MainViewFixture.h"
-#include "settings/AppColor.h"
+#include "appearance/AppColor.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
 #include "MainViewFixture.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/ButtonCell.h"
-#include "mainwindow/FrameGeometry.h"
 #include "mainwindow/GroupSwitcher.h"
 #include "mainwindow/HeaderCell.h"
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/TitleMenu.h"
 #include "platform/MessageBus.h"
+#include "shell/FrameGeometry.h"
+#include "shell/Scenes.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "mainwindow/ButtonMenu.h"
 
 #include "MenusFixture.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/ButtonCell.h"
 #include "model/WatchLists.h"
+#include "shell/Scenes.h"
 
 #include <QSet>
 

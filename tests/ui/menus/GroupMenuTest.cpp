@@ -1,10 +1,11 @@
 #include "mainwindow/GroupMenu.h"
 
 #include "MenusFixture.h"
-#include "app/shell/Scenes.h"
 #include "mainwindow/HeaderCell.h"
 #include "model/WatchLists.h"
 #include "platform/qt/QtDialogs.h"
+#include "shell/DialogKeyboardFocus.h"
+#include "shell/Scenes.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -204,7 +205,8 @@ TEST_F(MenusFixture, ALongGroupNameIsProposedShortEnoughForTheRealSavePanel)
     const QString longName = QString(300, QLatin1Char('n'));
     setGroups({makeGroup(longName, 1)});
     MainView& v = open();
-    QtDialogs real;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs real{dialogFocus};
     services().dialogs = &real;
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", dir.path().toUtf8());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MainViewFixture.h"
-#include "app/shell/MenuModel.h"
 #include "platform/Services.h"
+#include "shell/MenuModel.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "mainwindow/SearchView.h"
+#include "search/SearchView.h"
 
 #include "../shell/TestApp.h"
 #include "app/SceneTable.h"
-#include "app/shell/KeyboardFocusScope.h"
+#include "appearance/ButtonStyle.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
-#include "settings/ButtonStyle.h"
+#include "shell/KeyboardFocusScope.h"
 #include "support/WaitFor.h"
 
 #include <QLabel>

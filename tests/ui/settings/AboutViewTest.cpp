@@ -2,8 +2,8 @@
 
 #include "BuildSettings.h"
 #include "SettingsFixture.h"
-#include "app/shell/Scenes.h"
 #include "settings/SettingsView.h"
+#include "shell/Scenes.h"
 
 #include <QLabel>
 #include <QPointer>

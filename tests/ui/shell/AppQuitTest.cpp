@@ -3,12 +3,13 @@
 #include "TestApp.h"
 #include "app/QuitAwareDialogs.h"
 #include "app/SceneTable.h"
-#include "app/shell/Scenes.h"
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
+#include "shell/DialogKeyboardFocus.h"
+#include "shell/Scenes.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -110,7 +111,8 @@ TEST_F(AppQuitTest, AFailingSaveIsTriedOnceAndAlertsOnlyWhenTheUserQuit)
 
 TEST_F(AppQuitTest, ASignalClosesTheOpenDialogAndNoFurtherDialogWaits)
 {
-    QtDialogs shown;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs shown{dialogFocus};
     QuitAwareDialogs quitAware(shown);
     services().dialogs = &quitAware;
     // Should the quit not close it, the dialog goes after a while, and the test fails.

@@ -3,7 +3,7 @@
 #include "app/MenuBarItem.h"
 #include "app/SceneTable.h"
 #include "app/ZembraneApp.h"
-#include "app/shell/FrameSpring.h"
+#include "shell/FrameSpring.h"
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"

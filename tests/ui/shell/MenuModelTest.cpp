@@ -1,4 +1,4 @@
-#include "app/shell/MenuModel.h"
+#include "shell/MenuModel.h"
 
 #include "TestApp.h"
 

@@ -4,6 +4,7 @@
 #include "platform/Alerts.h"
 #include "platform/InputBlock.h"
 #include "platform/Services.h"
+#include "shell/DialogKeyboardFocus.h"
 #include "support/FakeKeyWatch.h"
 
 #include <QAbstractButton>
@@ -49,7 +50,8 @@ QAbstractButton* buttonNamed(QDialog* dialog, const QString& text)
 TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
     services().dialogs = &dialogs;
     LogCapture log;
     QStringList buttons;
@@ -86,7 +88,8 @@ TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
 TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
 
     whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Later"))->click(); });
     EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download", "Later"}), 1);
@@ -122,7 +125,8 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
 TEST(QtDialogs, ALongTextIsNeverCut)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
     Dialogs::TextPrompt prompt;
     prompt.message = QStringLiteral("Rename the group");
     prompt.defaultText = QString(40000, u'g');
@@ -143,7 +147,8 @@ TEST(QtDialogs, ALongTextIsNeverCut)
 TEST(QtDialogs, EscapeAndTheWindowsCloseChooseTheCancelButton)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
     // The restore confirmation and the two update alerts.
     const QStringList lists[] = {
         {"Restore", "Cancel"},
@@ -175,7 +180,8 @@ TEST(QtDialogs, EscapeAndTheWindowsCloseChooseTheCancelButton)
 TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
     Dialogs::TextPrompt prompt;
     prompt.message = QStringLiteral("Create a new group");
     prompt.defaultText = QStringLiteral("New");
@@ -209,7 +215,8 @@ TEST(QtDialogs, RequiredTextKeepsOkDisabledWhileBlank)
 TEST(QtDialogs, EveryDialogBlocksTheUsersKeysWhileItIsOpen)
 {
     testApp();
-    QtDialogs dialogs;
+    DialogKeyboardFocus dialogFocus;
+    QtDialogs dialogs{dialogFocus};
     FakeKeyWatch watch;
     watch.start({});
     services().keyWatch = &watch;

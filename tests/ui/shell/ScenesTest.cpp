@@ -1,7 +1,7 @@
-#include "app/shell/Scenes.h"
+#include "shell/Scenes.h"
 
 #include "TestApp.h"
-#include "app/shell/WindowHelpers.h"
+#include "shell/WindowHelpers.h"
 #include "support/WaitFor.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "app/shell/WindowHelpers.h"
+#include "shell/WindowHelpers.h"
 
 #include "TestApp.h"
-#include "app/shell/RightClickView.h"
 #include "platform/Services.h"
+#include "shell/RightClickView.h"
 #include "support/FakeOpener.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,10 +1,10 @@
 #include "mainwindow/HintView.h"
 
-#include "app/shell/Scenes.h"
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "model/WatchLists.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
+#include "shell/WindowHelpers.h"
 #include "support/FakeKeyboardLayout.h"
 #include "support/RecordingKeyPoster.h"
 #include "typing/KeyTables.h"

@@ -1,4 +1,4 @@
-#include "app/shell/FrameGeometry.h"
+#include "shell/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ButtonSearch.h"
+#include "search/ButtonSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "settings/UpdateReply.h"
+#include "update/UpdateReply.h"
 
-#include "settings/UpdateNetwork.h"
+#include "update/UpdateNetwork.h"
 
 #include <gtest/gtest.h>
 

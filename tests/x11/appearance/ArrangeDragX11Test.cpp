@@ -3,9 +3,9 @@
 #include "../../ui/shell/TestApp.h"
 #include "app/SceneTable.h"
 #include "app/ZembraneApp.h"
+#include "appearance/ArrangeList.h"
+#include "appearance/GroupView.h"
 #include "model/Info.h"
-#include "settings/ArrangeList.h"
-#include "settings/GroupView.h"
 #include "support/WaitFor.h"
 
 #include <QProcess>

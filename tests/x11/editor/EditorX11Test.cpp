@@ -3,7 +3,6 @@
 // types the button's text through the watch, the matcher and the key poster; pressed in the
 // field, it fires no button. The action text: a paste from a clipboard owner that goes away.
 #include "app/SceneTable.h"
-#include "app/shell/Scenes.h"
 #include "editor/ActionTextEdit.h"
 #include "editor/EditView.h"
 #include "editor/ShortKey.h"
@@ -11,6 +10,7 @@
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
 #include "support/WaitFor.h"
 #include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"

@@ -1,8 +1,8 @@
 #include "../../ui/shell/TestApp.h"
 #include "../shell/XPeer.h"
 #include "app/SceneTable.h"
-#include "mainwindow/SearchView.h"
 #include "model/Info.h"
+#include "search/SearchView.h"
 
 #include <QLineEdit>
 #include <QProcess>

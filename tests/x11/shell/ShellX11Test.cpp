@@ -2,13 +2,14 @@
 #include "XPeer.h"
 #include "app/AppDelegate.h"
 #include "app/SceneTable.h"
-#include "app/shell/KeyboardFocusScope.h"
-#include "app/shell/WindowHelpers.h"
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/x11/WindowProperties.h"
 #include "platform/x11/XActiveWindowWatch.h"
+#include "shell/DialogKeyboardFocus.h"
+#include "shell/KeyboardFocusScope.h"
+#include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ protected:
     // window that had the focus while the dialog was open.
     void askWhileFocused(xcb_window_t& duringDialog)
     {
-        QtDialogs dialogs;
+        DialogKeyboardFocus dialogFocus;
+        QtDialogs dialogs{dialogFocus};
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {

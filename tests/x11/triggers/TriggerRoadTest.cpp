@@ -1,11 +1,11 @@
 // Text shortcuts and key combinations on the real X11 layer: a second connection plays the user
 // with XTest while the key receiver has the focus; the watch, the matcher, the hint window and
 // the key posting all run as in the program.
-#include "app/shell/Scenes.h"
 #include "mainwindow/HintView.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/Scenes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/X11KeyRoad.h"
 #include "typing/TriggerMatcher.h"
