@@ -53,6 +53,13 @@ TEST_F(FavoritesTest, AddingAppendsThePairAsANewRowEveryTime)
     EXPECT_TRUE(rows(view).isEmpty());
     EXPECT_EQ(view->favoritesList()->toolTip(),
               QStringLiteral("Right click to delete a favorite color."));
+    // Shown where the pointer rests, though the window never becomes active.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const std::unique_ptr<QWidget> elsewhere = activeWindowElsewhere();
+    ASSERT_FALSE(view->isActiveWindow());
+    QWidget* listArea = view->favoritesList()->viewport();
+    EXPECT_EQ(restingToolTip(listArea, listArea->rect().center()).toStdString(),
+              "Right click to delete a favorite color.");
 
     view->addFavorite();
     view->addFavorite();

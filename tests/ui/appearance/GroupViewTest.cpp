@@ -109,6 +109,24 @@ TEST_F(GroupViewTest, PicksUpTheMainWindowsGroupAfterATenthOfASecond)
     EXPECT_TRUE(log.lines.contains("GroupView Dissappeared"));
 }
 
+TEST_F(GroupViewTest, TheHelpTextsShowAlthoughTheWindowIsNeverActive)
+{
+    GroupView* view = openArrange(0);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const std::unique_ptr<QWidget> elsewhere = activeWindowElsewhere();
+    ASSERT_FALSE(view->isActiveWindow());
+    for (ArrangeList* list : {view->groupList(), view->buttonList()}) {
+        // On a row and on the empty part below the rows.
+        const QRect firstRow = list->visualItemRect(list->item(0));
+        const QPoint below(10, list->viewport()->height() - 5);
+        EXPECT_EQ(restingToolTip(list->viewport(), firstRow.center()).toStdString(),
+                  list->toolTip().toStdString());
+        EXPECT_EQ(restingToolTip(list->viewport(), below).toStdString(),
+                  list->toolTip().toStdString());
+    }
+}
+
 TEST_F(GroupViewTest, ClickChoosesAndDoubleClickShowsTheGroupInTheMainWindow)
 {
     GroupView* view = openArrange(0);
