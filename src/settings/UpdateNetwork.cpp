@@ -270,7 +270,8 @@ private:
             return false;
         }
         m_file = std::make_unique<QSaveFile>(path);
-        if (!m_file->open(QIODevice::WriteOnly)) {
+        // Unbuffered: a full disk fails the write itself, not a flush that commit() ignores.
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             fail(m_file->errorString());
             return false;
         }
@@ -315,7 +316,7 @@ private:
         // Whatever is left, and the file of an empty body.
         if (!store())
             return;
-        if (!m_file->commit()) {
+        if (!m_file->flush() || m_file->error() != QFileDevice::NoError || !m_file->commit()) {
             fail(m_file->errorString());
             return;
         }

@@ -185,7 +185,7 @@ TEST_F(GroupViewTest, DroppedButtonsAreCopiedWithEveryFieldAndTheirTriggers)
     EXPECT_EQ(view->buttonsHeading(), QStringLiteral("Buttons (3)"));
     // The main window shows group 1: it learns the new count, and only then.
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0], QVariantMap({{"buttons", qint64(3)}}));
+    EXPECT_EQ(posts[0], QVariantMap({{"buttons", qint64(3)}, {"group", 1}}));
 
     posts.clear();
     view->dropButtons({sign}, 0); // on its own group: a copy at the end

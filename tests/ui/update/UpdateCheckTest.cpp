@@ -8,6 +8,7 @@
 #include "settings/UpdateNetwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeOpener.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UiFixture.h"
 #include "support/WaitFor.h"
@@ -317,6 +318,25 @@ TEST_F(UpdateCheckFixture, ADownloadMakesAMissingTemporaryFolderAndTheFoldersAbo
     QFile file(downloaded.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("package bytes"));
+}
+
+TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsAndLeavesNothing)
+{
+    if (!FullDisk::inside())
+        return FullDisk::rerunInside();
+    tmp = FullDisk::folder() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    qputenv("TMPDIR", tmp.toUtf8());
+    ASSERT_TRUE(FullDisk::fill());
+    server.answer(checkPath, {200, reply("260101"), {}});
+    server.answer("/files/zembrane.deb", {200, QByteArray(8192, 'p'), {}});
+    checkNow(QStringLiteral("Download & Install"));
+    ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; })) << log.join('\n').toStdString();
+    EXPECT_EQ(dialogs.asked[1].message,
+              QStringLiteral("An error occurred during download or opening."));
+    EXPECT_TRUE(opener.urls.isEmpty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
 }
 
 TEST_F(UpdateCheckFixture, ADownloadEndedWithItsOwnerLeavesNothingAndReportsNothing)
