@@ -17,6 +17,11 @@ ArrangeList::ArrangeList(QWidget* parent) : QListWidget(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
+    // While a drag scrolls the list, the insertion mark stays under the pointer.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_insertionMark >= 0)
+            showInsertionAt(dropSpotAt(m_dragPos).insertBefore);
+    });
 }
 
 void ArrangeList::setRows(const QStringList& names, int highlighted)
@@ -99,12 +104,20 @@ void ArrangeList::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    event->accept();
+    // A drag over the list: its auto-scroll keeps the pointer's place in the viewport.
+    setState(DraggingState);
     dragMoveEvent(event);
+    // Taken whatever the entry point: the moves that follow decide where a drop may land, and
+    // a list that refused the entry would hear of no move of this drag at all.
+    event->accept();
 }
 
 void ArrangeList::dragMoveEvent(QDragMoveEvent* event)
 {
+    // The item view's own handler keeps the pointer's place for its auto-scroll and starts it
+    // when the pointer is held at an edge; whether and how a drop lands is decided below.
+    QListWidget::dragMoveEvent(event);
+    m_dragPos = event->position().toPoint();
     const DropSpot spot = dropSpotAt(event->position().toPoint());
     const Qt::DropAction action = dropAction(event, spot, false);
     if (action == Qt::IgnoreAction) {
@@ -127,12 +140,15 @@ Qt::DropAction ArrangeList::dropAction(const QDropEvent* event, const DropSpot& 
 
 void ArrangeList::dragLeaveEvent(QDragLeaveEvent* event)
 {
+    QListWidget::dragLeaveEvent(event); // ends the auto-scroll and the drag state
     showInsertionAt(-1);
     event->accept();
 }
 
 void ArrangeList::dropEvent(QDropEvent* event)
 {
+    stopAutoScroll();
+    setState(NoState);
     showInsertionAt(-1);
     const DropSpot spot = dropSpotAt(event->position().toPoint());
     const Qt::DropAction action = dropAction(event, spot, true);

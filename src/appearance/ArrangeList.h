@@ -53,4 +53,5 @@ private:
     QPoint m_pressPos;
     int m_pressRow = -1;
     int m_insertionMark = -1; // where a reorder would land, while one hovers
+    QPoint m_dragPos;         // where the last drag move was, in the viewport
 };

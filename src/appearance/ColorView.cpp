@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -185,7 +186,14 @@ void ColorView::addFavorite()
 {
     const qint64 text = m_textColor;
     const qint64 back = m_backColor;
-    m_info.updateSettings([&](SettingsData& s) { s.favTextColors.append(text); });
+    // Lists of unequal length (a hand-made file) lose the entries no row shows first, so that
+    // the new pair is the last row and not an old text colour on the new background.
+    m_info.updateSettings([&](SettingsData& s) {
+        const qsizetype pairs = std::min(s.favTextColors.size(), s.favBackColors.size());
+        s.favTextColors.resize(pairs);
+        s.favBackColors.resize(pairs);
+        s.favTextColors.append(text);
+    });
     m_info.updateSettings([&](SettingsData& s) { s.favBackColors.append(back); });
 }
 

@@ -187,8 +187,10 @@ bool GroupView::dropButtons(const QList<ButtonData>& buttons, int group)
                         Info::GroupsChange::Reshape);
     m_info.updateWatchLists();
     if (group == m_info.arrangeGroup()) {
+        // The count names its group: the main window may show another one by now.
         const qint64 count = m_info.groups().at(group).buttons.size();
-        MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count}});
+        MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count},
+                                                       {QStringLiteral("group"), group}});
     }
     return true;
 }

@@ -89,7 +89,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto buttons = readInt(userInfo, QStringLiteral("buttons"))) {
-        // A count that names its group (the editor's) is that group's only.
+        // A count that names its group (the editor's, the arrange window's) is that group's only.
         const auto countedGroup = readInt(userInfo, QStringLiteral("group"));
         if (countedGroup && *countedGroup != m_groupNum)
             return;

@@ -124,6 +124,9 @@ void configure(QWidget* w, const Scene& scene)
     w->setWindowTitle(scene.title);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Qt shows help texts in the active window only, and these windows are seldom or never
+    // active: theirs show wherever the pointer rests.
+    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     applySizeConstraint(w, scene);
     if (scene.roundedClip)
         new RoundedClip(w, 4);

@@ -56,7 +56,8 @@ bool isClosed(const QWidget* window);
 // What the scene does to the content widget: title, window flags (floating, no minimise or
 // maximise buttons, close button only when closable, frameless for the two frameless styles,
 // Qt::WindowDoesNotAcceptFocus), Qt::WA_DeleteOnClose (closing destroys the state, the next
-// opening builds it fresh), Qt::WA_ShowWithoutActivating, the size constraint of its layout
+// opening builds it fresh), Qt::WA_ShowWithoutActivating, Qt::WA_AlwaysShowToolTips (help
+// texts show although the window is not active), the size constraint of its layout
 // (ContentSize and not user-resizable: QLayout::SetFixedSize; ContentSize and user-resizable:
 // SetMinAndMaxSize; ContentMinimumSize: SetMinimumSize), a WindowObserver (all desktops), the
 // rounded clip, and centerWindow(title) after it is shown when the scene asks for it.

@@ -34,33 +34,15 @@ bool isHttps(const QUrl& url)
            !url.host().isEmpty();
 }
 
-constexpr const char* refusedRedirect = "zembraneRefusedRedirect";
-
 QNetworkAccessManager& network()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        // Every request asks before it follows a redirect (see get()).
+        // Every request asks before it follows a redirect (see Request).
         manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     return *manager;
-}
-
-QNetworkReply* get(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = network().get(request);
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (mayFetch(target)) {
-            emit reply->redirectAllowed();
-        } else {
-            reply->setProperty(refusedRedirect, true);
-            reply->abort();
-        }
-    });
-    return reply;
 }
 
 // An HTTP status that Qt reports as an error: the body still came. Qt reports a 400 answer as
@@ -121,6 +103,267 @@ bool mayFetch(const QUrl& url)
     return url.isValid() && isLoopbackHttp(url) && isLoopbackHttp(baseAddress());
 }
 
+namespace {
+
+// One GET. It hears from its reply through the event loop (queued connections), never from
+// within the reply's own signals, so it can end the request at any time by deleting the reply:
+// no network code is left on the stack to return into, and nothing that the network thread has
+// already posted to the reply arrives any more. (abort() emits finished() from within, and the
+// errors already on their way still reach the ended reply, each one a Qt warning.) The reply is
+// gone before the outcome is handed on, so a modal alert there runs with no reply beneath it.
+// The request belongs to `owner` and ends with it.
+class Request : public QObject
+{
+public:
+    Request(const QUrl& url, QObject* owner) : QObject(owner)
+    {
+        QNetworkRequest request(url);
+        request.setTransferTimeout(timeoutMs);
+        m_reply = network().get(request);
+        connect(m_reply, &QNetworkReply::redirected, this, &Request::checkRedirect,
+                Qt::QueuedConnection);
+        connect(
+            m_reply, &QNetworkReply::readyRead, this,
+            [this] {
+                if (m_reply)
+                    received();
+            },
+            Qt::QueuedConnection);
+        connect(
+            m_reply, &QNetworkReply::finished, this,
+            [this] {
+                if (m_reply)
+                    finished();
+            },
+            Qt::QueuedConnection);
+    }
+    ~Request() override { dropReply(); }
+
+protected:
+    // Null once the request ended.
+    QNetworkReply* reply() const { return m_reply; }
+    // Bytes wait in the reply.
+    virtual void received() {}
+    // The reply ended by itself and can still be read.
+    virtual void finished() = 0;
+    // The server redirected to an address that may not be fetched; the reply is gone.
+    virtual void redirectRefused() = 0;
+
+    // Ends the request at once: the reply goes now, this object with the next turn of the loop.
+    void end()
+    {
+        dropReply();
+        deleteLater();
+    }
+
+private:
+    void checkRedirect(const QUrl& target)
+    {
+        if (!m_reply)
+            return;
+        if (mayFetch(target)) {
+            emit m_reply->redirectAllowed();
+            return;
+        }
+        end();
+        redirectRefused();
+    }
+
+    void dropReply()
+    {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        if (!reply)
+            return;
+        reply->disconnect(this);
+        delete reply;
+    }
+
+    // The manager deletes its replies when it goes first, at the program's end.
+    QPointer<QNetworkReply> m_reply;
+};
+
+class Fetch : public Request
+{
+public:
+    Fetch(const QUrl& url, QObject* context, std::function<void(std::optional<QString>)> done)
+        : Request(url, context), m_done(std::move(done))
+    {
+    }
+
+private:
+    void received() override
+    {
+        if (reply()->bytesAvailable() > maxReplyBytes)
+            report(std::nullopt);
+    }
+
+    void finished() override
+    {
+        // No answer: transport, TLS, time-out.
+        if (failedWithoutAnswer(reply())) {
+            report(std::nullopt);
+            return;
+        }
+        const QByteArray body = reply()->readAll();
+        report(body.size() > maxReplyBytes ? std::nullopt : decodeUtf8(body));
+    }
+
+    void redirectRefused() override { report(std::nullopt); }
+
+    void report(std::optional<QString> text)
+    {
+        // Taken first: what `done` does may end this object's owner, and with it this object.
+        std::function<void(std::optional<QString>)> done = std::move(m_done);
+        end();
+        if (done)
+            done(std::move(text));
+    }
+
+    std::function<void(std::optional<QString>)> m_done;
+};
+
+// The user's temporary folder as the environment names it, whether it exists or not.
+// QDir::tempPath() gives its canonical path, which is empty for a folder that does not exist.
+QString temporaryFolder()
+{
+    QString path = qEnvironmentVariable("TMPDIR");
+    if (path.isEmpty())
+        path = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// One download: streams the body into a QSaveFile in its own new folder.
+class Download : public Request
+{
+public:
+    Download(const QUrl& url, QString fileName, QObject* context,
+             std::function<void(Expected<QString>)> done)
+        : Request(url, context), m_fileName(std::move(fileName)), m_done(std::move(done))
+    {
+    }
+    // Ended with its owner before it was done: nothing of it stays.
+    ~Download() override { discard(); }
+
+private:
+    int status() const
+    {
+        return reply()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+
+    bool open()
+    {
+        const QString temporary = temporaryFolder();
+        const QString folder =
+            QDir(temporary).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        // The temporary folder with whatever is missing above it, as any folder is made; then
+        // a new folder in it that only the user can enter (mkdir fails when the name is taken).
+        if (!QDir().mkpath(temporary) ||
+            !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            fail(QStringLiteral("Unable to create the folder ") + folder);
+            return false;
+        }
+        m_folder = folder;
+        const QString path = QDir(folder).filePath(m_fileName);
+        if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
+            fail(QStringLiteral("Unable to create the folder ") + folder);
+            return false;
+        }
+        m_file = std::make_unique<QSaveFile>(path);
+        // Unbuffered: a full disk fails the write itself, not a flush that commit() ignores.
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            fail(m_file->errorString());
+            return false;
+        }
+        return true;
+    }
+
+    // Writes what has arrived into the file; false when that failed the download.
+    bool store()
+    {
+        if (status() != 200) {
+            fail(statusError);
+            return false;
+        }
+        const qint64 declared = reply()->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (declared > maxDownloadBytes) {
+            fail(tooLargeError);
+            return false;
+        }
+        if (!m_file && !open())
+            return false;
+        const QByteArray chunk = reply()->readAll();
+        m_written += chunk.size();
+        if (m_written > maxDownloadBytes) {
+            fail(tooLargeError);
+            return false;
+        }
+        if (m_file->write(chunk) != chunk.size()) {
+            fail(m_file->errorString());
+            return false;
+        }
+        return true;
+    }
+
+    void received() override { store(); }
+
+    void finished() override
+    {
+        if (failedWithoutAnswer(reply())) {
+            fail(reply()->errorString());
+            return;
+        }
+        // Whatever is left, and the file of an empty body.
+        if (!store())
+            return;
+        if (!m_file->flush() || m_file->error() != QFileDevice::NoError || !m_file->commit()) {
+            fail(m_file->errorString());
+            return;
+        }
+        const QString path = m_file->fileName();
+        m_file.reset();
+        m_folder.clear(); // it holds the download now
+        logLine(QStringLiteral("Successfully downloaded DMG to: ") + path);
+        report(path);
+    }
+
+    void redirectRefused() override { fail(insecureRedirectError); }
+
+    // Removes the unfinished file and its folder, which is empty again.
+    void discard()
+    {
+        if (m_file)
+            m_file->cancelWriting();
+        m_file.reset();
+        if (!m_folder.isEmpty())
+            QDir().rmdir(m_folder);
+        m_folder.clear();
+    }
+
+    void fail(const QString& error)
+    {
+        discard();
+        report(unexpected(error));
+    }
+
+    void report(Expected<QString> result)
+    {
+        // Taken first: what `done` does may end this object's owner, and with it this object.
+        std::function<void(Expected<QString>)> done = std::move(m_done);
+        end();
+        if (done)
+            done(std::move(result));
+    }
+
+    QString m_fileName;
+    std::function<void(Expected<QString>)> m_done;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_folder;
+    qint64 m_written = 0;
+};
+
+} // namespace
+
 void fetchContent(const QString& address, QObject* context,
                   std::function<void(std::optional<QString>)> done)
 {
@@ -129,148 +372,8 @@ void fetchContent(const QString& address, QObject* context,
         done(std::nullopt);
         return;
     }
-    QNetworkReply* reply = get(url);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > maxReplyBytes)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
-        // No answer: transport, TLS, time-out, a refused redirect, too long.
-        if (failedWithoutAnswer(reply)) {
-            done(std::nullopt);
-            return;
-        }
-        const QByteArray body = reply->readAll();
-        if (body.size() > maxReplyBytes) {
-            done(std::nullopt);
-            return;
-        }
-        done(decodeUtf8(body));
-    });
+    new Fetch(url, context, std::move(done));
 }
-
-namespace {
-
-// One download: streams the body into a QSaveFile in its own new folder.
-class Download : public QObject
-{
-public:
-    Download(QNetworkReply* reply, QString fileName, std::function<void(Expected<QString>)> done)
-        : QObject(reply), m_reply(reply), m_fileName(std::move(fileName)), m_done(std::move(done))
-    {
-        connect(reply, &QNetworkReply::readyRead, this, &Download::receive);
-        connect(reply, &QNetworkReply::finished, this, &Download::finish);
-    }
-
-private:
-    int status() const
-    {
-        return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
-
-    void fail(const QString& error)
-    {
-        if (!m_error.isEmpty())
-            return;
-        m_error = error;
-        if (m_file)
-            m_file->cancelWriting();
-        m_reply->abort();
-    }
-
-    bool open()
-    {
-        const QString folder =
-            QDir(QDir::tempPath())
-                .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        // A new folder only the user can enter; mkdir fails when the name is taken.
-        if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-            fail(QStringLiteral("Unable to create the folder ") + folder);
-            return false;
-        }
-        const QString path = QDir(folder).filePath(m_fileName);
-        if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
-            fail(QStringLiteral("Unable to create the folder ") + folder);
-            return false;
-        }
-        m_folder = folder;
-        m_file = std::make_unique<QSaveFile>(path);
-        if (!m_file->open(QIODevice::WriteOnly)) {
-            fail(m_file->errorString());
-            return false;
-        }
-        return true;
-    }
-
-    void receive()
-    {
-        if (!m_error.isEmpty())
-            return;
-        if (status() != 200) {
-            fail(statusError);
-            return;
-        }
-        const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (declared > maxDownloadBytes) {
-            fail(tooLargeError);
-            return;
-        }
-        if (!m_file && !open())
-            return;
-        const QByteArray chunk = m_reply->readAll();
-        m_written += chunk.size();
-        if (m_written > maxDownloadBytes) {
-            fail(tooLargeError);
-            return;
-        }
-        if (m_file->write(chunk) != chunk.size())
-            fail(m_file->errorString());
-    }
-
-    void finish()
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        m_reply->deleteLater();
-        if (m_error.isEmpty() && m_reply->property(refusedRedirect).toBool())
-            fail(insecureRedirectError);
-        if (m_error.isEmpty() && failedWithoutAnswer(m_reply))
-            fail(m_reply->errorString());
-        if (m_error.isEmpty() && status() != 200)
-            fail(statusError);
-        if (m_error.isEmpty()) {
-            receive(); // whatever is left, and the file of an empty body
-            if (m_error.isEmpty() && !m_file->commit())
-                fail(m_file->errorString());
-        }
-        if (!m_error.isEmpty()) {
-            if (m_file)
-                m_file->cancelWriting();
-            m_file.reset();
-            if (!m_folder.isEmpty())
-                QDir().rmdir(m_folder); // empty again: nothing of the refused file stays
-            m_done(unexpected(m_error));
-            return;
-        }
-        const QString path = m_file->fileName();
-        m_file.reset();
-        logLine(QStringLiteral("Successfully downloaded DMG to: ") + path);
-        m_done(path);
-    }
-
-    QNetworkReply* m_reply;
-    QString m_fileName;
-    std::function<void(Expected<QString>)> m_done;
-    std::unique_ptr<QSaveFile> m_file;
-    QString m_folder;
-    QString m_error;
-    qint64 m_written = 0;
-    bool m_finished = false;
-};
-
-} // namespace
 
 void downloadFile(const QString& address, QObject* context,
                   std::function<void(Expected<QString>)> done)
@@ -284,13 +387,8 @@ void downloadFile(const QString& address, QObject* context,
         done(unexpected(insecureError));
         return;
     }
-    QPointer<QObject> guard(context);
     // Named by the address asked for, also when the server redirects.
-    new Download(get(url), UpdateReply::downloadFileName(url),
-                 [guard, done = std::move(done)](Expected<QString> result) {
-                     if (guard)
-                         done(std::move(result));
-                 });
+    new Download(url, UpdateReply::downloadFileName(url), context, std::move(done));
 }
 
 } // namespace UpdateNetwork

@@ -34,9 +34,10 @@ void fetchContent(const QString& address, QObject* context,
                   std::function<void(std::optional<QString>)> done);
 
 // Downloads `address` into a new private folder (named by a new UUID) in the temporary folder,
-// as the file named by the address's last path component (made safe), and hands its path to
-// `done`, or the description of what failed. Only a reply with status 200 is kept; a partial
-// or refused file is removed.
+// which is made first when it does not exist, as the file named by the address's last path
+// component (made safe), and hands its path to `done`, or the description of what failed. Only
+// a reply with status 200 is kept; a partial or refused file is removed. `done` is dropped, and
+// the download ended, with `context`.
 void downloadFile(const QString& address, QObject* context,
                   std::function<void(Expected<QString>)> done);
 

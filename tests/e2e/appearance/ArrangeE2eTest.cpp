@@ -71,20 +71,22 @@ protected:
         return window;
     }
 
-    // As a user drags: press, move off in small steps, over the target, release. The points are
-    // in the window's own coordinates.
-    bool drag(unsigned long window, const QPoint& from, const QPoint& to)
+    // As a user drags: press, move off in small steps, over the target, rest there for `hold`,
+    // release. The points are in the window's own coordinates.
+    bool drag(unsigned long window, const QPoint& from, const QPoint& to,
+              const QString& hold = QStringLiteral("0.3"))
     {
         const QString move = QStringLiteral("xdotool mousemove --sync --window %1 ").arg(window);
         const auto at = [&](const QPoint& p, int dx = 0) {
             return move + QString::number(p.x() + dx) + ' ' + QString::number(p.y());
         };
         QProcess xdotool;
-        xdotool.start(QStringLiteral("sh"),
-                      {"-c", QStringLiteral("%1 && xdotool mousedown 1 && sleep 0.2 && %2 && "
-                                            "sleep 0.2 && %3 && sleep 0.2 && %4 && sleep 0.3 && "
-                                            "%5 && sleep 0.3 && xdotool mouseup 1")
-                                 .arg(at(from), at(from, -6), at(from, -60), at(to, 4), at(to))});
+        xdotool.start(
+            QStringLiteral("sh"),
+            {"-c", QStringLiteral("%1 && xdotool mousedown 1 && sleep 0.2 && %2 && "
+                                  "sleep 0.2 && %3 && sleep 0.2 && %4 && sleep 0.3 && "
+                                  "%5 && sleep %6 && xdotool mouseup 1")
+                       .arg(at(from), at(from, -6), at(from, -60), at(to, 4), at(to), hold)});
         return xdotool.waitForStarted(5000) && xdotool.waitForFinished(15000) &&
                xdotool.exitCode() == 0;
     }
@@ -127,6 +129,43 @@ TEST_F(ArrangeE2e, ButtonDroppedOnAnotherGroupIsCopiedIntoTheDataFile)
     // The dragged row stays where it was.
     ASSERT_EQ(groups.at(1).buttons.size(), 2);
     EXPECT_EQ(groups.at(1).buttons.at(0), sign);
+}
+
+TEST_F(ArrangeE2e, AButtonHeldAtTheBottomOfALongListIsCarriedFarDownIt)
+{
+    QList<ButtonData> many;
+    for (int i = 0; i < 200; ++i)
+        many.append(button(QStringLiteral("B%1").arg(i), QStringLiteral("t")));
+    GroupData longGroup = group(QStringLiteral("Long"), many);
+    longGroup.columns = 10; // a main window that fits the screen
+    longGroup.buttonWidth = 80;
+    writeData({group(QStringLiteral("Short"), {button(QStringLiteral("One"), QStringLiteral("1"))}),
+               longGroup},
+              1);
+    ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
+
+    const unsigned long window = openArrangeWindow();
+    ASSERT_NE(window, 0UL);
+    const QRect arrange = session->geometry(window);
+    // The first button row, carried to the bottom edge of its list and held there a while.
+    const QPoint firstButton(arrange.width() / 2 + columnWidth / 2, firstRowY);
+    const QPoint bottomEdge(firstButton.x(), arrange.height() - 16);
+    ASSERT_TRUE(drag(window, firstButton, bottomEdge, QStringLiteral("3")));
+    QThread::msleep(300);
+
+    const QString output = session->programOutput();
+    Info saved;
+    ASSERT_TRUE(saved.loadData(dataFile));
+    ASSERT_EQ(saved.groups().size(), 2);
+    const QList<ButtonData>& buttons = saved.groups().at(1).buttons;
+    ASSERT_EQ(buttons.size(), 200);
+    qsizetype moved = -1;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i).name == QLatin1String("B0"))
+            moved = i;
+    }
+    // Far beyond the rows the list showed when the drag began.
+    EXPECT_GT(moved, 30) << output.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,6 +28,28 @@ inline GroupData makeGroup(const QString& name, const QList<ButtonData>& buttons
     g.buttons = buttons;
     g.numButtons = buttons.size();
     return g;
+}
+
+// A window of its own that holds the activation, as another program's does while the user works
+// in it: the offscreen platform activates every window it shows, these windows too.
+inline std::unique_ptr<QWidget> activeWindowElsewhere()
+{
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    other->activateWindow();
+    waitFor([&] { return other->isActiveWindow(); }, 3000);
+    return other;
+}
+
+// The help text that the application shows once the pointer, moved to `pos` of `widget` with no
+// button held, rests there; empty when none shows.
+inline QString restingToolTip(QWidget* widget, const QPoint& pos)
+{
+    QToolTip::hideText(); // it goes a moment later
+    waitFor([] { return !QToolTip::isVisible(); }, 3000);
+    QTest::mouseMove(widget, pos);
+    waitFor([] { return QToolTip::isVisible(); }, 3000);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // An offscreen application, a store in a temporary data folder with the scene table on it, the

@@ -53,6 +53,13 @@ TEST_F(FavoritesTest, AddingAppendsThePairAsANewRowEveryTime)
     EXPECT_TRUE(rows(view).isEmpty());
     EXPECT_EQ(view->favoritesList()->toolTip(),
               QStringLiteral("Right click to delete a favorite color."));
+    // Shown where the pointer rests, though the window never becomes active.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const std::unique_ptr<QWidget> elsewhere = activeWindowElsewhere();
+    ASSERT_FALSE(view->isActiveWindow());
+    QWidget* listArea = view->favoritesList()->viewport();
+    EXPECT_EQ(restingToolTip(listArea, listArea->rect().center()).toStdString(),
+              "Right click to delete a favorite color.");
 
     view->addFavorite();
     view->addFavorite();
@@ -131,6 +138,20 @@ TEST_F(FavoritesTest, ListsOfUnequalLengthShowOnlyWholePairs)
     EXPECT_EQ(rows(view), QStringList({"Favorite1"}));
     view->applyFavorite(1); // no pair: nothing
     EXPECT_EQ(button(0, 1).textColor, 3);
+
+    // A new pair drops what no row showed and becomes the last row as it was added, whichever
+    // list is the longer.
+    view->addFavorite();
+    EXPECT_EQ(texts(), QList<int64_t>({0, 3}));
+    EXPECT_EQ(backs(), QList<int64_t>({7, 14}));
+    info->updateSettings([](SettingsData& s) { s.favBackColors.append({1, 2}); });
+    view->setToDefault();
+    view->addFavorite();
+    EXPECT_EQ(texts(), QList<int64_t>({0, 3, 16}));
+    EXPECT_EQ(backs(), QList<int64_t>({7, 14, 15}));
+    EXPECT_EQ(rows(view), QStringList({"Favorite1", "Favorite2", "Favorite3"}));
+    EXPECT_EQ(rowColors(view, 2),
+              std::make_pair(appColors().at(16).color, appColors().at(15).color));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/WatchLists.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace {
 
@@ -109,6 +110,24 @@ TEST_F(GroupViewTest, PicksUpTheMainWindowsGroupAfterATenthOfASecond)
     EXPECT_TRUE(log.lines.contains("GroupView Dissappeared"));
 }
 
+TEST_F(GroupViewTest, TheHelpTextsShowAlthoughTheWindowIsNeverActive)
+{
+    GroupView* view = openArrange(0);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const std::unique_ptr<QWidget> elsewhere = activeWindowElsewhere();
+    ASSERT_FALSE(view->isActiveWindow());
+    for (ArrangeList* list : {view->groupList(), view->buttonList()}) {
+        // On a row and on the empty part below the rows.
+        const QRect firstRow = list->visualItemRect(list->item(0));
+        const QPoint below(10, list->viewport()->height() - 5);
+        EXPECT_EQ(restingToolTip(list->viewport(), firstRow.center()).toStdString(),
+                  list->toolTip().toStdString());
+        EXPECT_EQ(restingToolTip(list->viewport(), below).toStdString(),
+                  list->toolTip().toStdString());
+    }
+}
+
 TEST_F(GroupViewTest, ClickChoosesAndDoubleClickShowsTheGroupInTheMainWindow)
 {
     GroupView* view = openArrange(0);
@@ -166,7 +185,7 @@ TEST_F(GroupViewTest, DroppedButtonsAreCopiedWithEveryFieldAndTheirTriggers)
     EXPECT_EQ(view->buttonsHeading(), QStringLiteral("Buttons (3)"));
     // The main window shows group 1: it learns the new count, and only then.
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0], QVariantMap({{"buttons", qint64(3)}}));
+    EXPECT_EQ(posts[0], QVariantMap({{"buttons", qint64(3)}, {"group", 1}}));
 
     posts.clear();
     view->dropButtons({sign}, 0); // on its own group: a copy at the end
@@ -251,6 +270,72 @@ TEST_F(GroupViewTest, RowDragsRoundTripAndForeignTextIsRefused)
     std::unique_ptr<QMimeData> ok(text(valid));
     EXPECT_EQ(view->dropOnGroups(ok.get(), 1, 1, nullptr, true), Qt::CopyAction);
     EXPECT_EQ(info->groups().at(1).buttons.last().name, QStringLiteral("Foreign"));
+}
+
+TEST_F(GroupViewTest, AButtonDragThatEntersBelowTheGroupRowsStillDropsOnARow)
+{
+    GroupView* view = openArrange(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QWidget* area = view->groupList()->viewport();
+    const QPoint mail = view->groupList()->visualItemRect(view->groupList()->item(1)).center();
+    const QPoint belowTheRows(mail.x(), area->height() - 5);
+    ASSERT_FALSE(view->groupList()->indexAt(belowTheRows).isValid());
+
+    std::unique_ptr<QMimeData> data(text(ButtonDrag::toData(makeButton("Dragged"))));
+    const auto send = [&](QEvent::Type type, const QPoint& at) {
+        QDragMoveEvent event(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier, type);
+        QApplication::sendEvent(area, &event);
+        return event.isAccepted();
+    };
+    send(QEvent::DragEnter, belowTheRows);
+    EXPECT_FALSE(send(QEvent::DragMove, belowTheRows)); // no group there
+    EXPECT_TRUE(send(QEvent::DragMove, mail));
+    QDropEvent drop(mail, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    ASSERT_EQ(info->groups().at(1).buttons.size(), 2);
+    EXPECT_EQ(button(1, 1).name, QStringLiteral("Dragged"));
+}
+
+TEST_F(GroupViewTest, ADragHeldAtAnEdgeOfALongListScrollsIt)
+{
+    QList<ButtonData> many;
+    for (int i = 0; i < 200; ++i)
+        many.append(makeButton(QStringLiteral("Button %1").arg(i)));
+    info->setGroups({makeGroup("Long", many)});
+    GroupView* view = openArrange(0);
+    ASSERT_TRUE(waitFor([&] { return view->selectedGroup() == 0; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ArrangeList* list = view->buttonList();
+    QWidget* area = list->viewport();
+    QScrollBar* scroll = list->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+
+    // A row of this list carried to its bottom edge and held there, then to its top edge.
+    std::unique_ptr<QMimeData> data(view->buttonDragData(0));
+    const auto dragTo = [&](QEvent::Type type, const QPoint& at) {
+        QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier, type);
+        QApplication::sendEvent(area, &move);
+    };
+    dragTo(QEvent::DragEnter, area->rect().center());
+    EXPECT_EQ(scroll->value(), 0);
+    dragTo(QEvent::DragMove, QPoint(area->width() / 2, area->height() - 2));
+    ASSERT_TRUE(waitFor([&] { return scroll->value() >= 30; }));
+
+    dragTo(QEvent::DragMove, QPoint(area->width() / 2, 1));
+    ASSERT_TRUE(waitFor([&] { return scroll->value() == 0; }));
+
+    // Away from the edges, and once the drag has left, the list stays where it is.
+    dragTo(QEvent::DragMove, area->rect().center());
+    QTest::qWait(400); // the scroll step under way runs out
+    scroll->setValue(50);
+    QTest::qWait(400);
+    EXPECT_EQ(scroll->value(), 50);
+    dragTo(QEvent::DragMove, QPoint(area->width() / 2, area->height() - 2));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(area, &leave);
+    QTest::qWait(400);
+    EXPECT_EQ(scroll->value(), 50);
 }
 
 TEST_F(GroupViewTest, GroupNumberBeyondARestoreShowsAnEmptyButtonList)

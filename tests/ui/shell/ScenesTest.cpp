@@ -103,6 +103,7 @@ TEST_F(ScenesTest, WindowIsFloatingFocuslessAndOnlyClosable)
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_AlwaysShowToolTips)); // never active, yet its help texts
     // Not resizable by the user: the window is held at its content's size.
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
 }

@@ -19,6 +19,7 @@ public:
         QByteArray body;
         QByteArray extraHeaders;    // e.g. "Location: ...\r\n"
         qint64 declaredLength = -1; // a Content-Length other than the body's
+        bool keepOpen = false;      // the connection stays open after the body
     };
 
     LoopbackHttpServer()
@@ -78,7 +79,8 @@ private:
                QByteArray::number(a.declaredLength < 0 ? a.body.size() : a.declaredLength) + "\r\n";
         out += a.extraHeaders + "\r\n" + a.body;
         socket->write(out);
-        socket->disconnectFromHost();
+        if (!a.keepOpen)
+            socket->disconnectFromHost();
     }
 
     QTcpServer m_server;

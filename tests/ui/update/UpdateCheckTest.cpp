@@ -5,18 +5,22 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "settings/UpdateNetwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeOpener.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UiFixture.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +37,14 @@ public:
         asked.append({QStringLiteral("choose"), message, information});
         offered.append(buttons);
         return int(buttons.indexOf(answer));
+    }
+    // Modal, as the real one: the event loop runs while it is open.
+    void alert(const QString& message, const QString& information) override
+    {
+        ScriptedDialogs::alert(message, information);
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 };
 
@@ -52,6 +64,38 @@ public:
 };
 
 const QByteArray checkPath = "/qx/macversion.php";
+
+// The Qt warnings (and worse) printed while one lives, kept instead of printed.
+class QtWarnings
+{
+public:
+    QtWarnings() : m_previous(qInstallMessageHandler(record)) { current() = this; }
+    ~QtWarnings()
+    {
+        current() = nullptr;
+        qInstallMessageHandler(m_previous);
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    QStringList messages;
+
+private:
+    static QtWarnings*& current()
+    {
+        static QtWarnings* warnings = nullptr;
+        return warnings;
+    }
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && current())
+            current()->messages.append(text);
+        else if (current() && current()->m_previous)
+            current()->m_previous(type, context, text);
+    }
+
+    QtMessageHandler m_previous;
+};
 
 class UpdateCheckFixture : public UiFixture
 {
@@ -82,6 +126,7 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.join('\n').toStdString();
         info.reset();
         setUpdateQuitHandler({});
         services() = Services();
@@ -117,6 +162,7 @@ protected:
         waitFor([&] { return !dialogs.offered.isEmpty(); }, 500);
     }
 
+    QtWarnings warnings;
     QString tmp;
     LoopbackHttpServer server;
     LabelDialogs dialogs;
@@ -255,6 +301,59 @@ TEST_F(UpdateCheckFixture, NowWithANewerVersionDownloadsIntoItsOwnFolderOpensAnd
     EXPECT_EQ(moved.readAll(), QByteArray("moved bytes"));
 }
 
+TEST_F(UpdateCheckFixture, ADownloadMakesAMissingTemporaryFolderAndTheFoldersAboveIt)
+{
+    const QString missing = QDir(tmp).filePath("not/yet");
+    qputenv("TMPDIR", missing.toUtf8());
+    server.answer(checkPath, {200, reply("260101"), {}});
+    server.answer("/files/zembrane.deb", {200, "package bytes", {}});
+    checkNow(QStringLiteral("Download & Install"));
+    ASSERT_TRUE(waitFor([&] { return quits == 1; })) << log.join('\n').toStdString();
+    ASSERT_EQ(opener.urls.size(), 1);
+    const QFileInfo downloaded(opener.urls.at(0).toLocalFile());
+    QDir folder = downloaded.dir();
+    EXPECT_EQ(folder.dirName().size(), 36);
+    ASSERT_TRUE(folder.cdUp());
+    EXPECT_EQ(folder.path(), missing);
+    QFile file(downloaded.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("package bytes"));
+}
+
+TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsAndLeavesNothing)
+{
+    if (!FullDisk::inside())
+        return FullDisk::rerunInside();
+    tmp = FullDisk::folder() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    qputenv("TMPDIR", tmp.toUtf8());
+    ASSERT_TRUE(FullDisk::fill());
+    server.answer(checkPath, {200, reply("260101"), {}});
+    server.answer("/files/zembrane.deb", {200, QByteArray(8192, 'p'), {}});
+    checkNow(QStringLiteral("Download & Install"));
+    ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; })) << log.join('\n').toStdString();
+    EXPECT_EQ(dialogs.asked[1].message,
+              QStringLiteral("An error occurred during download or opening."));
+    EXPECT_TRUE(opener.urls.isEmpty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+}
+
+TEST_F(UpdateCheckFixture, ADownloadEndedWithItsOwnerLeavesNothingAndReportsNothing)
+{
+    // Half the body, and the connection stays open: the download waits for the rest.
+    server.answer("/files/zembrane.deb", {200, "start", {}, 100, true});
+    auto owner = std::make_unique<QObject>();
+    int reported = 0;
+    UpdateNetwork::downloadFile(server.base() + "/files/zembrane.deb", owner.get(),
+                                [&](const Expected<QString>&) { ++reported; });
+    ASSERT_TRUE(waitFor([&] { return downloadFolders().size() == 1; }));
+    owner.reset();
+    EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(reported, 0);
+}
+
 TEST_F(UpdateCheckFixture, AFailedDownloadOrOpeningShowsTheAlertAndKeepsRunning)
 {
     struct Case
@@ -309,6 +408,10 @@ TEST_F(UpdateCheckFixture, AFailedDownloadOrOpeningShowsTheAlertAndKeepsRunning)
         if (c.opens) {
             EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
         }
+        // Nothing of the ended request comes after.
+        QTest::qWait(50);
+        EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.join('\n').toStdString();
+        warnings.messages.clear();
     }
 }
 
