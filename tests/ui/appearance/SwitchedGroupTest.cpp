@@ -2,13 +2,13 @@
 // main window to another: what they post is for their group only, and once they close the main
 // window shows its group as the store holds it.
 #include "AppearanceFixture.h"
-#include "shell/MenuModel.h"
-#include "shell/WindowHelpers.h"
+#include "appearance/ButtonView.h"
 #include "editor/EditView.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/ButtonMenu.h"
 #include "mainwindow/MainView.h"
-#include "appearance/ButtonView.h"
+#include "shell/MenuModel.h"
+#include "shell/WindowHelpers.h"
 
 #include <QSlider>
 

@@ -3,7 +3,6 @@
 #include "app/MenuBarItem.h"
 #include "app/SceneTable.h"
 #include "app/ZembraneApp.h"
-#include "shell/FrameSpring.h"
 #include "mainwindow/MainTitleBar.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/TitleMenu.h"
@@ -11,6 +10,7 @@
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
+#include "shell/FrameSpring.h"
 #include "support/FakeOpener.h"
 #include "typing/TriggerMatcher.h"
 

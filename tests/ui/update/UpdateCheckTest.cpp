@@ -5,13 +5,13 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-#include "settings/UpdateNetwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeOpener.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UiFixture.h"
 #include "support/WaitFor.h"
+#include "update/UpdateNetwork.h"
 
 #include <QApplication>
 #include <QDir>
