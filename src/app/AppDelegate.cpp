@@ -6,7 +6,6 @@
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
-#include "shell/FrameSpring.h"
 #include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
@@ -62,8 +61,6 @@ void AppDelegate::appDidActivate(const QString& applicationName)
 void AppDelegate::titleDoubleClick()
 {
     if (rolledUp) {
-        // The main window unrolls within the post: it springs open.
-        FrameSpring::Scope spring;
         MessageBus::instance().post(Messages::unroll, {{QStringLiteral("reset"), false}});
         rolledUp = false;
     } else {

@@ -50,10 +50,13 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     // makes the message change nothing. The four sizes are the size window's previews and
     // reverts for its group: while another group is shown (a group command or the search
     // window's "Show" switched it), they are not for this layout.
-    const bool sizesAreForShownGroup = m_groupNum == m_info.sizeGroup();
+    const bool isSize = readDouble(userInfo, QStringLiteral("width")) ||
+                        readDouble(userInfo, QStringLiteral("height")) ||
+                        readInt(userInfo, QStringLiteral("columns")) ||
+                        readDouble(userInfo, QStringLiteral("fontSize"));
+    if (isSize && m_groupNum != m_info.sizeGroup())
+        return;
     if (const auto width = readDouble(userInfo, QStringLiteral("width"))) {
-        if (!sizesAreForShownGroup)
-            return;
         if (const auto v = SizeLimits::accepted(*width, SizeLimits::maxButtonSize)) {
             m_buttonWidth = *v;
             rebuild();
@@ -61,8 +64,6 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto height = readDouble(userInfo, QStringLiteral("height"))) {
-        if (!sizesAreForShownGroup)
-            return;
         if (const auto v = SizeLimits::accepted(*height, SizeLimits::maxButtonSize)) {
             m_buttonHeight = *v;
             updateGrid();
@@ -71,8 +72,6 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto columns = readInt(userInfo, QStringLiteral("columns"))) {
-        if (!sizesAreForShownGroup)
-            return;
         if (*columns >= 1) {
             m_numColumns = *columns;
             updateGrid();
@@ -80,8 +79,6 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto fontSize = readDouble(userInfo, QStringLiteral("fontSize"))) {
-        if (!sizesAreForShownGroup)
-            return;
         if (const auto v = SizeLimits::accepted(*fontSize, SizeLimits::maxFontSize)) {
             m_buttonFontSize = *v;
             rebuild();
@@ -132,7 +129,8 @@ void MainView::unroll(const QVariantMap& userInfo)
 {
     // A restore replaced the groups: the view's state and the trigger lists follow them at
     // once, also while an editing window holds disableMain; only the showing waits.
-    if (readBool(userInfo, QStringLiteral("reset")).value_or(false)) {
+    const bool reset = readBool(userInfo, QStringLiteral("reset")).value_or(false);
+    if (reset) {
         logLine(QStringLiteral("reset"));
         m_numGroup = int(m_info.groups().size());
         selectGroup(0, false);
@@ -146,8 +144,8 @@ void MainView::unroll(const QVariantMap& userInfo)
     m_showInterface = true;
     layoutCells();
     appear();
-    // The title-bar double click's unroll springs open.
-    if (FrameSpring::inScope() && isVisible()) {
+    // The title-bar double click's unroll (the one without a reset) springs open.
+    if (!reset && isVisible()) {
         if (layout())
             layout()->activate();
         FrameSpring::play(this, rolledUp);

@@ -7,7 +7,6 @@
 
 namespace {
 
-int scopes = 0;
 const char springName[] = "zembraneFrameSpring";
 constexpr int durationMs = 300;
 
@@ -19,21 +18,6 @@ QPropertyAnimation* spring(const QWidget* window)
 }
 
 } // namespace
-
-FrameSpring::Scope::Scope()
-{
-    ++scopes;
-}
-
-FrameSpring::Scope::~Scope()
-{
-    --scopes;
-}
-
-bool FrameSpring::inScope()
-{
-    return scopes > 0;
-}
 
 void FrameSpring::play(QWidget* window, QSize from)
 {

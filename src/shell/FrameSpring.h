@@ -4,25 +4,12 @@
 
 class QWidget;
 
-// A short spring for a window's change of size. A change made while a FrameSpring::Scope lives
-// (the title-bar double click's unroll) is played as an eased animation of about 0.3 s instead
-// of a jump; it ends at exactly the size the window takes without it.
-//
-//   { FrameSpring::Scope spring; post the unroll; }
-//   // in the window, after its layout settled: if (FrameSpring::inScope()) play(this, before);
+// A short spring for a window's change of size (the title-bar double click's unroll): an eased
+// animation of about 0.3 s instead of a jump, which ends at exactly the size the window takes
+// without it.
 class FrameSpring
 {
 public:
-    class Scope
-    {
-    public:
-        Scope();
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-    };
-    static bool inScope();
-
     // Plays `window`'s change of size from `from` to its size now. While it plays, the window's
     // layout does not hold it at its final size; at the end it does again.
     static void play(QWidget* window, QSize from);

@@ -145,11 +145,10 @@ void TriggerMatcher::flagsMessage(uint64_t flags)
         return;
     if (!m_info || !m_info->hintActive() || m_currentModifiers != controlOnly)
         return;
-    if (!hintStillNamesItsButton()) {
-        closeHint();
-        return;
-    }
+    const bool namesItsButton = hintStillNamesItsButton();
     closeHint();
+    if (!namesItsButton)
+        return;
     const int deletions = characterCount(typedText);
     for (int i = 0; i < deletions; ++i)
         typeText(QStringLiteral("{Delete}"), 0);

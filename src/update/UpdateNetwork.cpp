@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUuid>
+#include <type_traits>
 
 namespace UpdateNetwork {
 
@@ -156,6 +157,17 @@ protected:
         deleteLater();
     }
 
+    // Ends the request and hands `result` to `done`, which is taken first: what it does may end
+    // this object's owner, and with it this object.
+    template <typename Result>
+    void endWith(std::function<void(Result)>& done, std::type_identity_t<Result> result)
+    {
+        std::function<void(Result)> taken = std::move(done);
+        end();
+        if (taken)
+            taken(std::move(result));
+    }
+
 private:
     void checkRedirect(const QUrl& target)
     {
@@ -211,14 +223,7 @@ private:
 
     void redirectRefused() override { report(std::nullopt); }
 
-    void report(std::optional<QString> text)
-    {
-        // Taken first: what `done` does may end this object's owner, and with it this object.
-        std::function<void(std::optional<QString>)> done = std::move(m_done);
-        end();
-        if (done)
-            done(std::move(text));
-    }
+    void report(std::optional<QString> text) { endWith(m_done, std::move(text)); }
 
     std::function<void(std::optional<QString>)> m_done;
 };
@@ -346,14 +351,7 @@ private:
         report(unexpected(error));
     }
 
-    void report(Expected<QString> result)
-    {
-        // Taken first: what `done` does may end this object's owner, and with it this object.
-        std::function<void(Expected<QString>)> done = std::move(m_done);
-        end();
-        if (done)
-            done(std::move(result));
-    }
+    void report(Expected<QString> result) { endWith(m_done, std::move(result)); }
 
     QString m_fileName;
     std::function<void(Expected<QString>)> m_done;

@@ -2,6 +2,7 @@
 
 #include "../shell/TestApp.h"
 #include "app/SceneTable.h"
+#include "appearance/ButtonView.h"
 #include "model/Info.h"
 #include "platform/MessageBus.h"
 #include "support/WaitFor.h"
@@ -54,6 +55,13 @@ inline QString restingToolTip(QWidget* widget, const QPoint& pos)
 
 // An offscreen application, a store in a temporary data folder with the scene table on it, the
 // log and every "ButtonMessage" recorded.
+// Closes a window as its title bar's close button does.
+inline void closeByTitleBar(QWidget* window)
+{
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class AppearanceFixture : public ::testing::Test
 {
 protected:
@@ -86,13 +94,6 @@ protected:
         return view;
     }
 
-    // Closes a window as its title bar's close button does.
-    static void closeByTitleBar(QWidget* window)
-    {
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     const ButtonData& button(int group, int index) const
     {
         return info->groups().at(group).buttons.at(index);
@@ -103,4 +104,18 @@ protected:
     std::unique_ptr<Info> info;
     QObject context;
     QList<QVariantMap> posts;
+};
+
+// The ways "Button settings" closes, and whether its values stay: OK keeps them, Cancel and the
+// title bar's close revert them.
+struct ButtonViewClose
+{
+    const char* how;
+    void (*close)(ButtonView*);
+    bool keeps;
+};
+inline const ButtonViewClose buttonViewCloses[] = {
+    {"OK", [](ButtonView* v) { v->closeWindow(true); }, true},
+    {"Cancel", [](ButtonView* v) { v->closeWindow(false); }, false},
+    {"title bar", [](ButtonView* v) { closeByTitleBar(v); }, false},
 };

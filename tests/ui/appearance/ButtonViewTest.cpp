@@ -97,18 +97,7 @@ TEST_F(ButtonViewTest, StoredValueOffTheGridStaysUntilTheSliderMoves)
 
 TEST_F(ButtonViewTest, CancelPostsTheStoredValuesInOrderAndOkStoresThemSilently)
 {
-    struct Case
-    {
-        const char* how;
-        std::function<void(ButtonView*)> close;
-        bool keeps;
-    };
-    const Case cases[] = {
-        {"OK", [](ButtonView* v) { v->closeWindow(true); }, true},
-        {"Cancel", [](ButtonView* v) { v->closeWindow(false); }, false},
-        {"title bar", [](ButtonView* v) { closeByTitleBar(v); }, false},
-    };
-    for (const Case& c : cases) {
+    for (const ButtonViewClose& c : buttonViewCloses) {
         ButtonView* view = openFor(120, 25, 13, 5);
         ASSERT_TRUE(view);
         view->slider(ButtonView::Width)->setValue(12);  // 200

@@ -130,18 +130,7 @@ TEST_F(SwitchedGroupTest, DiscardedNewButtonCountsOnlyForItsOwnGroup)
 
 TEST_F(SwitchedGroupTest, SizeWindowPreviewsOnlyItsGroupAndLeavesTheShownOneAsStored)
 {
-    struct Case
-    {
-        const char* how;
-        std::function<void(ButtonView*)> close;
-        bool keeps;
-    };
-    const Case cases[] = {
-        {"OK", [](ButtonView* v) { v->closeWindow(true); }, true},
-        {"Cancel", [](ButtonView* v) { v->closeWindow(false); }, false},
-        {"title bar", [](ButtonView* v) { closeByTitleBar(v); }, false},
-    };
-    for (const Case& c : cases) {
+    for (const ButtonViewClose& c : buttonViewCloses) {
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(openMain());
         choose(ButtonMenu(*main, *info, 0).model(), "Button size & columns");
