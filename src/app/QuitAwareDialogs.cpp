@@ -14,9 +14,9 @@ void QuitAwareDialogs::alert(const QString& message, const QString& information)
 }
 
 int QuitAwareDialogs::choose(const QString& message, const QString& information,
-                             const QStringList& buttons)
+                             const QStringList& buttons, int cancelButton)
 {
-    return Quitting::bySignal() ? -1 : m_shown.choose(message, information, buttons);
+    return Quitting::bySignal() ? -1 : m_shown.choose(message, information, buttons, cancelButton);
 }
 
 std::optional<QString> QuitAwareDialogs::askText(const TextPrompt& prompt)

@@ -12,7 +12,6 @@
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/Services.h"
-#include "shell/FrameSpring.h"
 #include "shell/RightClickView.h"
 #include "typing/TypeText.h"
 #include "update/UpdateCheck.h"
@@ -231,7 +230,7 @@ void MainView::rebuild()
 void MainView::layoutCells()
 {
     // A new layout ends the unroll's spring first, at the size it opened to.
-    FrameSpring::finish(this);
+    m_spring.finish();
     constexpr int columnSpacing = 1;
     constexpr int rowSpacing = 3;
     constexpr int topPadding = 1;

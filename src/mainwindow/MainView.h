@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Records.h"
+#include "shell/FrameSpring.h"
 
 #include <QList>
 #include <QPointer>
@@ -112,6 +113,8 @@ private:
     QPointer<QMenu> m_contextMenu;
     bool m_lastDisableMain = false;
     QPoint m_appliedPos{-100000, -100000};
+    // The title-bar double click's unroll.
+    FrameSpring m_spring{this};
 
     double m_buttonHeight = 20;
     double m_buttonWidth = 110;

@@ -7,7 +7,6 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
-#include "shell/FrameSpring.h"
 #include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
@@ -148,7 +147,7 @@ void MainView::unroll(const QVariantMap& userInfo)
     if (!reset && isVisible()) {
         if (layout())
             layout()->activate();
-        FrameSpring::play(this, rolledUp);
+        m_spring.play(rolledUp);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "shell/FrameGeometry.h"
-#include "shell/FrameSpring.h"
 
 #include <QCloseEvent>
 
@@ -12,7 +11,7 @@ Rect MainView::storedFrame() const
 {
     // While the unroll springs open, the frame it opens to.
     QRect frame = frameGeometry();
-    frame.setSize(frame.size() - size() + FrameSpring::finalSize(this));
+    frame.setSize(frame.size() - size() + m_spring.finalSize());
     return toStoredFrame(frame, mainScreenGeometry());
 }
 

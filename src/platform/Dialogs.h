@@ -37,10 +37,10 @@ public:
     // A warning alert with one "OK" button; returns when the user closed it.
     virtual void alert(const QString& message, const QString& information) = 0;
     // An informational alert with the given buttons; returns the index of the chosen one,
-    // or -1 when it was closed otherwise. A button labelled "Cancel" is also chosen by Escape
-    // and by the window's close button; without one, the alert closes only by a click.
+    // or -1 when it was closed otherwise. The button at `cancelButton` is also chosen by Escape
+    // and by the window's close button; without one (-1), the alert closes only by a click.
     virtual int choose(const QString& message, const QString& information,
-                       const QStringList& buttons) = 0;
+                       const QStringList& buttons, int cancelButton) = 0;
     // A text field in an alert: the text when accepted, none when cancelled.
     virtual std::optional<QString> askText(const TextPrompt& prompt) = 0;
     // A confirmation with one destructive-free action (e.g. "Delete") and the standard cancel.

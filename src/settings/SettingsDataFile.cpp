@@ -83,7 +83,7 @@ void SettingsView::askRestoreConfirmation()
     const int answer = services().dialogs->choose(
         QStringLiteral("Restore buttons from ") + name + QStringLiteral(" file?"),
         QStringLiteral("This will overwrite all existing data."),
-        {QStringLiteral("Restore"), QStringLiteral("Cancel")});
+        {QStringLiteral("Restore"), QStringLiteral("Cancel")}, 1);
     if (answer == 0)
         BackupRestore::confirmRestore(m_info);
 }

@@ -7,21 +7,14 @@
 
 namespace {
 
-const char springName[] = "zembraneFrameSpring";
 constexpr int durationMs = 300;
-
-QPropertyAnimation* spring(const QWidget* window)
-{
-    return window ? window->findChild<QPropertyAnimation*>(QLatin1String(springName),
-                                                           Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
 
 } // namespace
 
-void FrameSpring::play(QWidget* window, QSize from)
+void FrameSpring::play(QSize from)
 {
-    finish(window);
+    finish();
+    QWidget* window = m_window;
     if (!window || !window->isVisible() || from.isEmpty() || from == window->size())
         return;
     const QSize to = window->size();
@@ -37,7 +30,6 @@ void FrameSpring::play(QWidget* window, QSize from)
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     auto* animation = new QPropertyAnimation(window, "size", window);
-    animation->setObjectName(QLatin1String(springName));
     animation->setDuration(durationMs);
     // A little past the end and back, as a spring with some damping does.
     animation->setEasingCurve(QEasingCurve::OutBack);
@@ -55,26 +47,22 @@ void FrameSpring::play(QWidget* window, QSize from)
                          }
                      });
     window->resize(from);
+    m_animation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void FrameSpring::finish(QWidget* window)
+void FrameSpring::finish()
 {
-    if (QPropertyAnimation* animation = spring(window)) {
-        // Stopping at the end value runs the end step; the animation then deletes itself.
+    // Stopping at the end value runs the end step; the animation then deletes itself.
+    if (QPropertyAnimation* animation = m_animation.data()) {
+        m_animation.clear();
         animation->setCurrentTime(animation->duration());
-        animation->setObjectName(QString());
     }
 }
 
-bool FrameSpring::playing(const QWidget* window)
+QSize FrameSpring::finalSize() const
 {
-    return spring(window) != nullptr;
-}
-
-QSize FrameSpring::finalSize(const QWidget* window)
-{
-    if (const QPropertyAnimation* animation = spring(window))
-        return animation->endValue().toSize();
-    return window ? window->size() : QSize();
+    if (m_animation)
+        return m_animation->endValue().toSize();
+    return m_window ? m_window->size() : QSize();
 }

@@ -83,7 +83,8 @@ void handleManualReply(const QStringList& lines)
     Dialogs* dialogs = services().dialogs;
     if (!offer || !dialogs)
         return;
-    const int index = dialogs->choose(offer->message, offer->releaseNotes, offer->buttons);
+    const int index = dialogs->choose(offer->message, offer->releaseNotes, offer->buttons,
+                                      int(offer->buttons.indexOf(cancelButton)));
     // The button's own text decides: the list differs between the two alerts.
     const QString chosen =
         index >= 0 && index < offer->buttons.size() ? offer->buttons.at(index) : QString();

@@ -14,9 +14,11 @@ void ScriptedDialogs::alert(const QString& message, const QString& information)
     asked.append({QStringLiteral("alert"), message, information});
 }
 
-int ScriptedDialogs::choose(const QString& message, const QString& information, const QStringList&)
+int ScriptedDialogs::choose(const QString& message, const QString& information,
+                            const QStringList& buttons, int cancelButton)
 {
     asked.append({QStringLiteral("choose"), message, information});
+    choices.append({buttons, cancelButton});
     return next(chooseAnswers, -1);
 }
 

@@ -18,18 +18,25 @@ public:
         QString message;
         QString information;
     };
+    // The buttons of a "choose" and the one that Escape chooses.
+    struct Choice
+    {
+        QStringList buttons;
+        int cancelButton = -1;
+    };
 
     std::deque<int> chooseAnswers;
     std::deque<std::optional<QString>> textAnswers;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> pathAnswers;
     QList<Asked> asked;
+    QList<Choice> choices;
     QList<TextPrompt> prompts;
     QList<OpenPanel> panels;
 
     void alert(const QString& message, const QString& information) override;
-    int choose(const QString& message, const QString& information,
-               const QStringList& buttons) override;
+    int choose(const QString& message, const QString& information, const QStringList& buttons,
+               int cancelButton) override;
     std::optional<QString> askText(const TextPrompt& prompt) override;
     bool confirm(const QString& title, const QString& actionLabel) override;
     std::optional<QString> savePath(const QString& title, const QString& proposedName,

@@ -66,17 +66,16 @@ void QtDialogs::alert(const QString& message, const QString& information)
 }
 
 int QtDialogs::choose(const QString& message, const QString& information,
-                      const QStringList& buttons)
+                      const QStringList& buttons, int cancelButton)
 {
     QMessageBox box;
     prepare(box, QMessageBox::Information, message, information);
     QList<QAbstractButton*> added;
-    for (const QString& b : buttons) {
+    for (const QString& b : buttons)
         added.append(box.addButton(plain(b), QMessageBox::ActionRole));
-        // Escape and the title bar's close answer as the cancel button does.
-        if (b == QLatin1String("Cancel"))
-            box.setEscapeButton(added.constLast());
-    }
+    // Escape and the title bar's close answer as the cancel button does.
+    if (cancelButton >= 0 && cancelButton < added.size())
+        box.setEscapeButton(added.at(cancelButton));
     run(box);
     return static_cast<int>(added.indexOf(box.clickedButton()));
 }

@@ -14,8 +14,8 @@ public:
     explicit QtDialogs(DialogFocus& focus);
 
     void alert(const QString& message, const QString& information) override;
-    int choose(const QString& message, const QString& information,
-               const QStringList& buttons) override;
+    int choose(const QString& message, const QString& information, const QStringList& buttons,
+               int cancelButton) override;
     std::optional<QString> askText(const TextPrompt& prompt) override;
     bool confirm(const QString& title, const QString& actionLabel) override;
     std::optional<QString> savePath(const QString& title, const QString& proposedName,

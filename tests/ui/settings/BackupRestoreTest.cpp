@@ -205,6 +205,9 @@ TEST_F(BackupRestoreTest, RestoringABackupSavesRollsUpReadsUnrollsAndKeepsItInTh
     EXPECT_EQ(dialogs.asked[1].kind, "choose");
     EXPECT_EQ(dialogs.asked[1].message, "Restore buttons from notes.datafile.zembrane file?");
     EXPECT_EQ(dialogs.asked[1].information, "This will overwrite all existing data.");
+    ASSERT_EQ(dialogs.choices.size(), 1);
+    EXPECT_EQ(dialogs.choices[0].buttons, (QStringList{"Restore", "Cancel"}));
+    EXPECT_EQ(dialogs.choices[0].cancelButton, 1);
     // The current data reached the data file before the roll-up; the file was read after it.
     EXPECT_EQ(dataFileAtRollup, "Current");
     EXPECT_EQ(events, (QStringList{"rollup Current", "unroll reset=1 Restored"}));

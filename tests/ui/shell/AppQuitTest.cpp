@@ -144,7 +144,7 @@ TEST_F(AppQuitTest, DialogsAreForwardedUntilASignalAskedForTheQuit)
 {
     const auto askEveryKind = [this] {
         dialogs.alert(QStringLiteral("Alert"), QString());
-        dialogs.choose(QStringLiteral("Choose"), QString(), {QStringLiteral("Download")});
+        dialogs.choose(QStringLiteral("Choose"), QString(), {QStringLiteral("Download")}, -1);
         dialogs.askText({});
         dialogs.confirm(QStringLiteral("Delete?"), QStringLiteral("Delete"));
         dialogs.savePath(QStringLiteral("Export"), QString(), QString());

@@ -10,8 +10,8 @@
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "platform/Services.h"
-#include "shell/FrameSpring.h"
 #include "support/FakeOpener.h"
+#include "support/WaitFor.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QFile>
@@ -219,35 +219,34 @@ TEST_F(DelegateTest, TheDoubleClicksUnrollSpringsOpenToTheFrameItHadAndEndsThere
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     main.move(120, 90);
-    QTRY_COMPARE(main.pos(), QPoint(120, 90));
+    ASSERT_TRUE(waitFor([&] { return main.pos() == QPoint(120, 90); }));
     windowMoved = false;
     const QSize full = main.size();
     const Rect stored = main.storedFrame();
 
     delegate.titleDoubleClick();
-    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    ASSERT_TRUE(waitFor([&] { return main.height() == main.titleBar()->height(); }));
     delegate.titleDoubleClick();
     // Opening: the window is on its way to the frame it had, and counts as there already.
-    ASSERT_TRUE(FrameSpring::playing(&main));
     EXPECT_NE(main.size(), full);
-    EXPECT_EQ(FrameSpring::finalSize(&main), full);
     EXPECT_EQ(main.storedFrame(), stored);
-    QTRY_VERIFY(!FrameSpring::playing(&main));
+    // It ends there, and the layout holds it at that size again.
+    ASSERT_TRUE(waitFor([&] { return main.minimumSize() == full && main.maximumSize() == full; }));
     EXPECT_EQ(main.size(), full);
-    // The layout holds the window at its size again.
-    EXPECT_EQ(main.minimumSize(), full);
-    EXPECT_EQ(main.maximumSize(), full);
     EXPECT_EQ(main.pos(), QPoint(120, 90));
     EXPECT_FALSE(windowMoved);
 
-    // A roll-up while it opens ends the spring and rolls up.
+    // A roll-up while it opens ends the spring at once: the window's next layout holds it
+    // rolled up, and no spring grows it on.
     delegate.titleDoubleClick();
-    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    ASSERT_TRUE(waitFor([&] { return main.height() == main.titleBar()->height(); }));
+    const QSize rolledUp = main.size();
     delegate.titleDoubleClick();
-    ASSERT_TRUE(FrameSpring::playing(&main));
+    ASSERT_NE(main.size(), full);
     delegate.titleDoubleClick();
-    EXPECT_FALSE(FrameSpring::playing(&main));
-    QTRY_COMPARE(main.height(), main.titleBar()->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(main.size(), rolledUp);
+    EXPECT_EQ(main.maximumSize(), rolledUp);
     EXPECT_EQ(info.groups().at(0).winRect, stored);
 }
 

@@ -92,9 +92,9 @@ TEST(QtDialogs, AnswersComeBackFromEachKindOfDialog)
     QtDialogs dialogs{dialogFocus};
 
     whenShown([](QDialog* d) { buttonNamed(d, QStringLiteral("Later"))->click(); });
-    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download", "Later"}), 1);
+    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download", "Later"}, 1), 1);
     whenShown([](QDialog* d) { d->reject(); });
-    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download"}), -1);
+    EXPECT_EQ(dialogs.choose(QStringLiteral("Update"), QString(), {"Download"}, -1), -1);
 
     Dialogs::TextPrompt prompt;
     prompt.windowTitle = QStringLiteral("Group name");
@@ -149,17 +149,19 @@ TEST(QtDialogs, EscapeAndTheWindowsCloseChooseTheCancelButton)
     testApp();
     DialogKeyboardFocus dialogFocus;
     QtDialogs dialogs{dialogFocus};
-    // The restore confirmation and the two update alerts.
-    const QStringList lists[] = {
-        {"Restore", "Cancel"},
-        {"Download & Install", "More information", "Cancel"},
-        {"More information", "Cancel"},
+    // The restore confirmation and the two update alerts, and a cancel button of another
+    // label beside one labelled "Cancel": the caller names it, the label does not.
+    const std::pair<QStringList, int> lists[] = {
+        {{"Restore", "Cancel"}, 1},
+        {{"Download & Install", "More information", "Cancel"}, 2},
+        {{"More information", "Cancel"}, 1},
+        {{"Cancel", "Later"}, 1},
     };
     const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
         {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
         {"close", [](QDialog* d) { d->close(); }},
     };
-    for (const QStringList& buttons : lists) {
+    for (const auto& [buttons, cancel] : lists) {
         for (const auto& [way, closeIt] : ways) {
             SCOPED_TRACE(buttons.join(", ").toStdString() + " by " + way);
             bool stillOpen = false;
@@ -170,8 +172,8 @@ TEST(QtDialogs, EscapeAndTheWindowsCloseChooseTheCancelButton)
                     d->done(0); // ends the test's wait; the answer is -1
             });
             EXPECT_EQ(dialogs.choose(QStringLiteral("Restore buttons from a.zembrane file?"),
-                                     QString(), buttons),
-                      buttons.size() - 1);
+                                     QString(), buttons, cancel),
+                      cancel);
             EXPECT_FALSE(stillOpen);
         }
     }
@@ -222,7 +224,7 @@ TEST(QtDialogs, EveryDialogBlocksTheUsersKeysWhileItIsOpen)
     services().keyWatch = &watch;
     const std::pair<const char*, std::function<void()>> kinds[] = {
         {"alert", [&] { dialogs.alert("Message", "Information"); }},
-        {"choose", [&] { dialogs.choose("Update", QString(), {"Later"}); }},
+        {"choose", [&] { dialogs.choose("Update", QString(), {"Later"}, 0); }},
         {"askText", [&] { dialogs.askText({}); }},
         {"confirm", [&] { dialogs.confirm("Delete?", "Delete"); }},
         {"savePath", [&] { dialogs.savePath("Export", "Mail", QDir::tempPath()); }},

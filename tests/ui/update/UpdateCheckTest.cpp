@@ -30,12 +30,10 @@ class LabelDialogs : public ScriptedDialogs
 {
 public:
     QString answer;
-    QList<QStringList> offered;
-    int choose(const QString& message, const QString& information,
-               const QStringList& buttons) override
+    int choose(const QString& message, const QString& information, const QStringList& buttons,
+               int cancelButton) override
     {
-        asked.append({QStringLiteral("choose"), message, information});
-        offered.append(buttons);
+        ScriptedDialogs::choose(message, information, buttons, cancelButton);
         return int(buttons.indexOf(answer));
     }
     // Modal, as the real one: the event loop runs while it is open.
@@ -154,12 +152,12 @@ protected:
     void checkNow(const QString& label)
     {
         dialogs.answer = label;
-        dialogs.offered.clear();
+        dialogs.choices.clear();
         const qsizetype before = server.requests.size();
         startManualUpdateCheck(*info);
         ASSERT_TRUE(waitFor([&] { return server.requests.size() > before; }));
         // The reply is handled within the event-loop turns after it arrived.
-        waitFor([&] { return !dialogs.offered.isEmpty(); }, 500);
+        waitFor([&] { return !dialogs.choices.isEmpty(); }, 500);
     }
 
     QtWarnings warnings;
@@ -250,9 +248,10 @@ TEST_F(UpdateCheckFixture, NowWithANewerVersionDownloadsIntoItsOwnFolderOpensAnd
     server.answer(checkPath, {200, reply("260101"), {}});
     server.answer("/files/zembrane.deb", {200, "package bytes", {}});
     checkNow(QStringLiteral("Download & Install"));
-    ASSERT_EQ(dialogs.offered.size(), 1);
-    EXPECT_EQ(dialogs.offered[0],
+    ASSERT_EQ(dialogs.choices.size(), 1);
+    EXPECT_EQ(dialogs.choices[0].buttons,
               QStringList({"Download & Install", "More information", "Cancel"}));
+    EXPECT_EQ(dialogs.choices[0].cancelButton, 2);
     EXPECT_EQ(dialogs.asked[0].message,
               QStringLiteral("There is a new version of Zembrane for macOS available!"));
     EXPECT_EQ(dialogs.asked[0].information, QStringLiteral("Faster.\nSmaller."));
@@ -419,8 +418,9 @@ TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenRepli
 {
     server.answer(checkPath, {200, reply("251114"), {}});
     checkNow(QStringLiteral("More information"));
-    ASSERT_EQ(dialogs.offered.size(), 1);
-    EXPECT_EQ(dialogs.offered[0], QStringList({"More information", "Cancel"}));
+    ASSERT_EQ(dialogs.choices.size(), 1);
+    EXPECT_EQ(dialogs.choices[0].buttons, QStringList({"More information", "Cancel"}));
+    EXPECT_EQ(dialogs.choices[0].cancelButton, 1);
     EXPECT_EQ(dialogs.asked[0].message,
               QStringLiteral("You are using the latest version of Zembrane for macOS."));
     EXPECT_EQ(opener.urls, QList<QUrl>{QUrl("https://www.example.invalid/new")});
@@ -437,7 +437,7 @@ TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenRepli
     for (int status : {400, 500}) {
         server.answer(checkPath, {status, reply("251114"), {}});
         checkNow(QStringLiteral("Cancel"));
-        EXPECT_EQ(dialogs.offered.size(), 1) << status;
+        EXPECT_EQ(dialogs.choices.size(), 1) << status;
     }
 
     // No alert, no download for replies that break the format; lastCheck only for a header.
@@ -451,13 +451,13 @@ TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenRepli
         server.answer(checkPath, {200, body, {}});
         clock.current = clock.current.addSecs(60);
         checkNow(QStringLiteral("Download & Install"));
-        EXPECT_TRUE(dialogs.offered.isEmpty()) << body.constData();
+        EXPECT_TRUE(dialogs.choices.isEmpty()) << body.constData();
         const bool header = body.startsWith("Zembrane Mac Version\n") && !body.endsWith("\xc3(");
         EXPECT_EQ(info->settings().lastCheck == clock.current, header) << body.constData();
     }
     server.answer(checkPath, {404, "<html>Not Found</html>", {}});
     checkNow(QStringLiteral("Download & Install"));
-    EXPECT_TRUE(dialogs.offered.isEmpty());
+    EXPECT_TRUE(dialogs.choices.isEmpty());
     EXPECT_EQ(opener.urls.size(), 1);
     EXPECT_TRUE(downloadFolders().isEmpty());
 }
