@@ -46,7 +46,7 @@ const Row rows[] = {
 };
 // clang-format on
 
-// The views that exist so far; the other windows get theirs with later work.
+// The view of each window of the table, built on `info`.
 std::function<QWidget*()> factoryFor(const QString& identifier, Info& info)
 {
     if (identifier == SceneId::main)

@@ -8,7 +8,6 @@
 class Info;
 
 // The program's nine windows, in the order of the table, with their views built on `info`.
-// A window whose view does not exist yet has an empty factory.
 QList<Scene> sceneTable(Info& info);
 // Registers the table with the scenes.
 void registerSceneTable(Info& info);

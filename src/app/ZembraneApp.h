@@ -2,6 +2,7 @@
 
 class Info;
 
+// The program as a whole: its start, its event loop, and what it decides at launch and at quit.
 class ZembraneApp
 {
 public:

@@ -25,8 +25,6 @@ public:
 
     qint64 textColor() const { return m_textColor; }
     qint64 backColor() const { return m_backColor; }
-    qint64 saveTextColor() const { return m_saveTextColor; }
-    qint64 saveBackColor() const { return m_saveBackColor; }
     bool saveChanges() const { return m_saveChanges; }
 
     // The pair being edited; each change goes into the button at once.

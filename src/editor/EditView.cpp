@@ -90,7 +90,7 @@ QWidget* EditView::buildSidebar()
     // A narrow sidebar shortens the long names rather than scrolling sideways.
     m_catalogue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_catalogue->setTextElideMode(Qt::ElideRight);
-    for (const funcData& entry : std::as_const(funcList)) {
+    for (const FuncData& entry : std::as_const(funcList)) {
         auto* item = new QListWidgetItem(entry.name, m_catalogue);
         item->setToolTip(entry.desc);
     }
@@ -164,7 +164,7 @@ void EditView::showHelp()
     openUserManual();
 }
 
-void EditView::insertFunc(const funcData& entry)
+void EditView::insertFunc(const FuncData& entry)
 {
     const OpenEntry open = openEntryOf(entry.text);
     QString chosen;

@@ -38,7 +38,7 @@ public:
     // "Help": the user manual; the editor stays open.
     void showHelp();
     // Puts a catalogue entry into the action text at its selection.
-    void insertFunc(const funcData& entry);
+    void insertFunc(const FuncData& entry);
 
     QListWidget* catalogue() const { return m_catalogue; }
     QLineEdit* nameField() const { return m_nameField; }

@@ -2,9 +2,9 @@
 
 #include <QHashFunctions>
 
-QList<funcData> funcList;
+QList<FuncData> funcList;
 
-size_t qHash(const funcData& entry, size_t seed)
+size_t qHash(const FuncData& entry, size_t seed)
 {
     return qHashMulti(seed, entry.name, entry.desc, entry.text);
 }
@@ -52,5 +52,5 @@ void loadFuncList()
     };
     for (const auto& e : entries)
         funcList.append(
-            funcData{QString::fromUtf8(e[0]), QString::fromUtf8(e[1]), QString::fromUtf8(e[2])});
+            FuncData{QString::fromUtf8(e[0]), QString::fromUtf8(e[1]), QString::fromUtf8(e[2])});
 }

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <functional>
 
+// The desktop's services besides keys and dialogs: clipboard, opening, time, waiting,
+// notifications and the active application.
 class Clipboard
 {
 public:

@@ -31,9 +31,6 @@ public:
     // it already is). One window per scope; a second call moves the scope to the new window.
     void take(QWidget* window);
 
-    // The window that had the keyboard when the scope began (an X window id; 0 when none).
-    uint32_t previousWindow() const { return m_previous; }
-
     // True while at least one scope exists: the policy switch is on.
     static bool active();
 
@@ -42,5 +39,6 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QObject> m_activator;
     bool m_clearedFlag = false;
+    // The window that had the keyboard when the scope began (an X window id; 0 when none).
     uint32_t m_previous = 0;
 };

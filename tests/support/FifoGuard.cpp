@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FifoGuard::FifoGuard(const QString& path) : m_path(path)
+FifoGuard::FifoGuard(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     m_made = ::mkfifo(name.constData(), 0600) == 0;

@@ -21,7 +21,6 @@ public:
     bool wasOpened() const { return m_opened; }
 
 private:
-    QString m_path;
     bool m_made = false;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_opened{false};

@@ -181,16 +181,6 @@ void withholdMinimize(QWindow* window)
     xcb_flush(c);
 }
 
-uint32_t desktopOf(QWindow* window)
-{
-    xcb_connection_t* c = connection();
-    const xcb_window_t w = idOf(window);
-    if (!c || !w)
-        return 0;
-    const auto v = read32(c, w, internAtom(c, "_NET_WM_DESKTOP"));
-    return v.empty() ? 0 : v[0];
-}
-
 bool isOnAllDesktops(QWindow* window)
 {
     xcb_connection_t* c = connection();

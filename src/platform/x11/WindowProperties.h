@@ -21,7 +21,6 @@ void joinAllDesktops(QWindow* window);
 // True when the window's _NET_WM_DESKTOP is all desktops. (STICKY is only asked for: some
 // window managers express "all desktops" by the desktop number alone and drop the state.)
 bool isOnAllDesktops(QWindow* window);
-uint32_t desktopOf(QWindow* window); // _NET_WM_DESKTOP, or 0 when absent
 
 // Tells the window manager, through the functions of _MOTIF_WM_HINTS, that the window cannot be
 // minimised or maximised; its other functions and its decorations stay as they are.

@@ -124,7 +124,6 @@ void XKeyMap::load(Display* display)
         {m_superMask, keyFor(XK_Super_L, XK_Super_R)},
         {m_level3Mask, keyFor(XK_ISO_Level3_Shift, XK_Mode_switch)},
     };
-    m_capsLockKey = keyFor(XK_Caps_Lock, XK_Caps_Lock);
     m_numLockKey = keyFor(XK_Num_Lock, XK_Num_Lock);
 }
 

@@ -33,7 +33,6 @@ public:
     const std::vector<ModifierKey>& modifierKeys() const { return m_modifierKeys; }
     // For each X modifier bit the key that we press to set it, in pressing order.
     const std::vector<std::pair<unsigned, int>>& pressKeys() const { return m_pressKeys; }
-    int capsLockKey() const { return m_capsLockKey; }
     int numLockKey() const { return m_numLockKey; }
     unsigned numLockMask() const { return m_numLockMask; }
     int xkbEventBase() const { return m_xkbEventBase; }
@@ -51,7 +50,6 @@ private:
     // keysyms of levels 1 and 2 of every key in the current group
     std::vector<std::pair<unsigned long, unsigned long>> m_symbols;
     int m_minKeycode = 8;
-    int m_capsLockKey = -1;
     int m_numLockKey = -1;
     unsigned m_numLockMask = 0;
     unsigned m_altMask = 0;

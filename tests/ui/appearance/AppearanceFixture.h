@@ -53,8 +53,6 @@ inline QString restingToolTip(QWidget* widget, const QPoint& pos)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-// An offscreen application, a store in a temporary data folder with the scene table on it, the
-// log and every "ButtonMessage" recorded.
 // Closes a window as its title bar's close button does.
 inline void closeByTitleBar(QWidget* window)
 {
@@ -62,6 +60,8 @@ inline void closeByTitleBar(QWidget* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// An offscreen application, a store in a temporary data folder with the scene table on it, the
+// log and every "ButtonMessage" recorded.
 class AppearanceFixture : public ::testing::Test
 {
 protected:

@@ -51,7 +51,7 @@ TEST(CommandInsertion, PanelsOfTheOpenEntries)
     if (funcList.isEmpty())
         loadFuncList();
     QStringList open;
-    for (const funcData& entry : std::as_const(funcList)) {
+    for (const FuncData& entry : std::as_const(funcList)) {
         if (openEntryOf(entry.text) != OpenEntry::None)
             open.append(entry.name);
     }
