@@ -105,7 +105,7 @@ protected:
         else
             env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         if (GetParam().secondElsewhere)
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntimeFolder.path());
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntimeFolder());
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(ZEM_BINARY_PATH), {});
@@ -121,12 +121,29 @@ protected:
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
+    // The runtime folder of the second start: the first copy's, or one of its own.
+    QString secondRuntimeFolder() const
+    {
+        return GetParam().secondElsewhere ? otherRuntimeFolder.path()
+                                          : qEnvironmentVariable("XDG_RUNTIME_DIR");
+    }
+
+    // The names in a runtime folder, the sockets included.
+    static std::string entriesOf(const QString& folder)
+    {
+        const QDir::Filters all =
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        return QDir(folder).entryList(all, QDir::Name).join(QLatin1Char(' ')).toStdString();
+    }
+
     PrivateBus bus;
     QTemporaryDir otherRuntimeFolder;
 };
 
 TEST_P(SingleCopyE2e, ASecondStartShowsTheFirstCopysMainWindowAndEnds)
 {
+    // The first copy's lock and socket, or a folder of the second start's own, still empty.
+    const std::string found = entriesOf(secondRuntimeFolder());
     QString output;
     EXPECT_EQ(startAgain(output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Zembrane is running already")) << output.toStdString();
@@ -145,8 +162,9 @@ TEST_P(SingleCopyE2e, ASecondStartShowsTheFirstCopysMainWindowAndEnds)
     // The first copy holds the lock in the runtime folder, with a bus or without.
     const QString lock = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Zembrane.lock";
     EXPECT_TRUE(QFile::exists(lock));
-    // A start that handed over keeps nothing it took.
-    EXPECT_TRUE(QDir(otherRuntimeFolder.path()).isEmpty());
+    // A start that handed over leaves its runtime folder as it found it: it keeps nothing it
+    // took, and it takes nothing from the first copy.
+    EXPECT_EQ(entriesOf(secondRuntimeFolder()), found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, SingleCopyE2e,

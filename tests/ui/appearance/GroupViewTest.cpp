@@ -6,8 +6,10 @@
 #include "model/ButtonDrag.h"
 #include "model/WatchLists.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -311,11 +313,22 @@ TEST_F(GroupViewTest, ADragHeldAtAnEdgeOfALongListScrollsIt)
     ASSERT_GT(scroll->maximum(), 0);
 
     // A row of this list carried to its bottom edge and held there, then to its top edge.
+    // The list's auto-scroll runs on a timer of the list that a move to an edge starts.
+    const auto timersOfList = [&] {
+        QSet<int> ids;
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(list))
+            ids.insert(timer.timerId);
+        return ids;
+    };
+    QSet<int> startedByMoves;
+    const auto autoScrolling = [&] { return timersOfList().intersects(startedByMoves); };
     std::unique_ptr<QMimeData> data(view->buttonDragData(0));
     const auto dragTo = [&](QEvent::Type type, const QPoint& at) {
+        const QSet<int> before = timersOfList();
         QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton,
                             Qt::NoModifier, type);
         QApplication::sendEvent(area, &move);
+        startedByMoves += timersOfList() - before;
     };
     dragTo(QEvent::DragEnter, area->rect().center());
     EXPECT_EQ(scroll->value(), 0);
@@ -325,16 +338,18 @@ TEST_F(GroupViewTest, ADragHeldAtAnEdgeOfALongListScrollsIt)
     dragTo(QEvent::DragMove, QPoint(area->width() / 2, 1));
     ASSERT_TRUE(waitFor([&] { return scroll->value() == 0; }));
 
-    // Away from the edges, and once the drag has left, the list stays where it is.
+    // Away from the edges, and once the drag has left, the list stays where it is: its
+    // auto-scroll has stopped.
     dragTo(QEvent::DragMove, area->rect().center());
-    QTest::qWait(400); // the scroll step under way runs out
+    ASSERT_TRUE(waitFor([&] { return !autoScrolling(); })); // the step under way runs out
     scroll->setValue(50);
-    QTest::qWait(400);
-    EXPECT_EQ(scroll->value(), 50);
+    dragTo(QEvent::DragMove, area->rect().center() + QPoint(0, 5));
+    EXPECT_FALSE(autoScrolling());
     dragTo(QEvent::DragMove, QPoint(area->width() / 2, area->height() - 2));
+    ASSERT_TRUE(autoScrolling());
     QDragLeaveEvent leave;
     QApplication::sendEvent(area, &leave);
-    QTest::qWait(400);
+    EXPECT_FALSE(autoScrolling());
     EXPECT_EQ(scroll->value(), 50);
 }
 

@@ -139,7 +139,10 @@ protected:
             return nullptr;
         if (!waitFor([&] { return QApplication::activeWindow() == view; }))
             return nullptr;
-        waitFor([] { return false; }, 300); // the deferred focus step
+        // The editor gives the action text the keyboard once it has appeared; after that step
+        // the field keeps what it is given here.
+        if (!waitFor([&] { return view->actionText()->hasFocus(); }))
+            return nullptr;
         view->shortKeyField()->setFocus();
         waitFor([&] { return view->shortKeyField()->hasFocus(); });
         return view;
@@ -200,13 +203,19 @@ TEST_P(EditorX11, ACombinationPressedInTheFieldFiresNoButton)
 
     EditView* view = openEditor();
     ASSERT_TRUE(view);
+    // The keys the watch hands on, heard after the matcher has had each of them.
+    QList<qint64> keysHandedOn;
+    QObject listener;
+    MessageBus::instance().subscribe(Messages::key, &listener, [&](const QVariantMap& m) {
+        keysHandedOn.append(m.value(QStringLiteral("keyValue")).toLongLong());
+    });
     pressControlAlt(key);
     const QString display = QStringLiteral("Control-Option-") + key;
     ASSERT_TRUE(waitFor([&] { return view->shortKeyField()->text() == display; }))
         << view->shortKeyField()->text().toStdString();
-    // The watch has had the keys too, and a typing would have had the time to come back.
+    // The matcher has had the key too, and a typing it started would have been posted then.
     watch.catchUp();
-    waitFor([] { return false; }, 300);
+    ASSERT_TRUE(waitFor([&] { return keysHandedOn.contains(l.keyCode); }));
     EXPECT_EQ(counting.strokes, 0);
     EXPECT_EQ(view->shortKeyField()->text(), display);
     EXPECT_EQ(editShortKey, 0x600 + l.keyCode);

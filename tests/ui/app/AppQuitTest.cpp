@@ -1,6 +1,6 @@
 #include "app/AppQuit.h"
 
-#include "TestApp.h"
+#include "../shell/TestApp.h"
 #include "app/QuitAwareDialogs.h"
 #include "app/SceneTable.h"
 #include "model/Info.h"

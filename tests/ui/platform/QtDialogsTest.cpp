@@ -1,6 +1,6 @@
 #include "platform/qt/QtDialogs.h"
 
-#include "TestApp.h"
+#include "../shell/TestApp.h"
 #include "platform/Alerts.h"
 #include "platform/InputBlock.h"
 #include "platform/Services.h"

@@ -1,6 +1,6 @@
 #include "platform/desktop/DBusNotifier.h"
 
-#include "TestApp.h"
+#include "../shell/TestApp.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>

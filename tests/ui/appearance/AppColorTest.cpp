@@ -1,9 +1,13 @@
 #include "appearance/AppColor.h"
 
-#include "MainViewFixture.h"
 #include "appearance/ButtonStyle.h"
+#include "support/UiFixture.h"
 
-TEST_F(MainViewFixture, PaletteHasSeventeenNamedEntries)
+class AppColorTest : public UiFixture
+{
+};
+
+TEST_F(AppColorTest, PaletteHasSeventeenNamedEntries)
 {
     const auto& palette = appColors();
     ASSERT_EQ(palette.size(), 17);
@@ -18,7 +22,7 @@ TEST_F(MainViewFixture, PaletteHasSeventeenNamedEntries)
     EXPECT_NE(copy, palette.at(3));
 }
 
-TEST_F(MainViewFixture, ButtonLookFollowsTheBackgroundNumber)
+TEST_F(AppColorTest, ButtonLookFollowsTheBackgroundNumber)
 {
     struct Case
     {
@@ -47,7 +51,7 @@ TEST_F(MainViewFixture, ButtonLookFollowsTheBackgroundNumber)
     }
 }
 
-TEST_F(MainViewFixture, LuminanceAndLightness)
+TEST_F(AppColorTest, LuminanceAndLightness)
 {
     EXPECT_DOUBLE_EQ(relativeLuminance(Qt::white), 1.0);
     EXPECT_DOUBLE_EQ(relativeLuminance(Qt::black), 0.0);

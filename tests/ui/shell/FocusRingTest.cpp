@@ -1,10 +1,12 @@
-#include "EditorFixture.h"
+#include "TestApp.h"
 #include "shell/NoFocusRingStyle.h"
 
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -27,7 +29,7 @@ QImage lineEditFrame(QStyle& style, bool focused)
 
 TEST(FocusRing, TextFieldsDrawNone)
 {
-    editorTestApplication();
+    testApp();
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     ASSERT_TRUE(fusion);
     // The style underneath marks the focused field...

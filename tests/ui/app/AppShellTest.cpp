@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "../shell/TestApp.h"
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
 #include "app/SceneTable.h"
