@@ -320,23 +320,30 @@ TEST_F(UpdateCheckFixture, ADownloadMakesAMissingTemporaryFolderAndTheFoldersAbo
     EXPECT_EQ(file.readAll(), QByteArray("package bytes"));
 }
 
-TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsAndLeavesNothing)
+TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsWithTheReasonAndLeavesNothing)
 {
     if (!FullDisk::inside())
         return FullDisk::rerunInside();
     tmp = FullDisk::folder() + "/tmp";
     ASSERT_TRUE(QDir().mkpath(tmp));
     qputenv("TMPDIR", tmp.toUtf8());
-    ASSERT_TRUE(FullDisk::fill());
     server.answer(checkPath, {200, reply("260101"), {}});
-    server.answer("/files/zembrane.deb", {200, QByteArray(8192, 'p'), {}});
-    checkNow(QStringLiteral("Download & Install"));
-    ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; })) << log.join('\n').toStdString();
-    EXPECT_EQ(dialogs.asked[1].message,
-              QStringLiteral("An error occurred during download or opening."));
-    EXPECT_TRUE(opener.urls.isEmpty());
-    EXPECT_EQ(quits, 0);
-    EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    server.answer("/files/zembrane.deb", {200, QByteArray(16384, 'p'), {}});
+    // Not a byte free, then a page: the body then fails after a part of it went to the file.
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(FullDisk::fill(room));
+        dialogs.asked.clear();
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; }))
+            << log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked[1].message,
+                  QStringLiteral("An error occurred during download or opening."));
+        EXPECT_EQ(dialogs.asked[1].information, QStringLiteral("No space left on device"));
+        EXPECT_TRUE(opener.urls.isEmpty());
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    }
 }
 
 TEST_F(UpdateCheckFixture, ADownloadEndedWithItsOwnerLeavesNothingAndReportsNothing)
