@@ -13,8 +13,9 @@ std::optional<QString> CheckedSaveFile::open(QFileDevice::Permissions permission
 
 std::optional<QString> CheckedSaveFile::write(QByteArrayView bytes)
 {
-    // A write that the disk takes only in part returns the part without an error (the reason
-    // would read "Unknown error"); the write of the rest then fails with the system's reason.
+    // QFile reports a write that the disk took only in part as that part, with no error set
+    // (its reason would read "Unknown error"); the write of the rest then fails with the
+    // system's reason.
     while (!bytes.isEmpty()) {
         const qint64 written = m_file.write(bytes.data(), bytes.size());
         if (written <= 0)

@@ -250,7 +250,7 @@ public:
              std::function<void(Expected<QString>)> done)
         : Request(url, context), m_fileName(std::move(fileName)), m_done(std::move(done))
     {
-        // Before the first byte: the request goes out with the next turn of the event loop.
+        // In time for the first byte: the request starts with the next turn of the event loop.
         reply()->setReadBufferSize(readBufferBytes);
     }
     // Ended with its owner before it was done: nothing of it stays.

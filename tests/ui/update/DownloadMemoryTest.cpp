@@ -1,5 +1,6 @@
 // A download from a sender faster than the file takes the bytes keeps the program's memory
-// bounded: it grows by far less than what was sent.
+// bounded: it grows by far less than what was sent, and a body without end meets the
+// download's size limit, not the end of memory.
 #include "FastHttpSender.h"
 #include "support/UiFixture.h"
 #include "support/WaitFor.h"
@@ -18,63 +19,68 @@
 #define ZEM_ADDRESS_SANITIZER 1
 #endif
 #endif
+
 #ifdef ZEM_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; not every compiler ships its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
 
-qint64 statusKiB(const QByteArray& key)
+#ifdef ZEM_ADDRESS_SANITIZER
+
+// The most memory the program held since this was made, above what it held then. Under
+// AddressSanitizer, whose quarantine keeps freed blocks resident, it is the bytes the allocator
+// has handed out, looked at on each sample().
+class MemoryGrowth
+{
+public:
+    void sample() { m_peak = std::max(m_peak, allocated()); }
+    qint64 bytes()
+    {
+        sample();
+        return m_peak - m_start;
+    }
+
+private:
+    static qint64 allocated() { return qint64(__sanitizer_get_current_allocated_bytes()); }
+    qint64 m_start = allocated();
+    qint64 m_peak = m_start;
+};
+
+#else
+
+qint64 statusBytes(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
 }
 
-// The most memory the program held since this was made, above what it held then: its resident
-// set (the kernel's peak, reset here). Under AddressSanitizer, whose quarantine keeps freed
-// blocks resident, it is the bytes the allocator has handed out, looked at on each sample().
+// The most memory the program held since this was made, above what it held then: the peak of
+// its resident set, which the kernel resets here (else the peak before counts as the start).
 class MemoryGrowth
 {
 public:
     MemoryGrowth()
     {
-#ifdef ZEM_ADDRESS_SANITIZER
-        m_start = qint64(__sanitizer_get_current_allocated_bytes());
-#else
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        m_peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
         clear.close();
-        m_start = statusKiB(m_peakReset ? "VmRSS" : "VmHWM") * 1024;
-#endif
-        m_peak = m_start;
+        m_start = statusBytes(reset ? "VmRSS" : "VmHWM");
     }
-
-    void sample()
-    {
-#ifdef ZEM_ADDRESS_SANITIZER
-        m_peak = std::max(m_peak, qint64(__sanitizer_get_current_allocated_bytes()));
-#endif
-    }
-
-    qint64 bytes()
-    {
-        sample();
-#ifndef ZEM_ADDRESS_SANITIZER
-        m_peak = statusKiB("VmHWM") * 1024;
-#endif
-        return m_peak - m_start;
-    }
+    void sample() {}
+    qint64 bytes() const { return statusBytes("VmHWM") - m_start; }
 
 private:
     qint64 m_start = 0;
-    qint64 m_peak = 0;
-    bool m_peakReset = false;
 };
+
+#endif
 
 class DownloadMemoryTest : public UiFixture
 {
@@ -107,11 +113,22 @@ protected:
 
 TEST_F(DownloadMemoryTest, AFastSenderDoesNotPileTheBodyUpInMemory)
 {
-    const qint64 size = qint64(384) * 1024 * 1024;
-    const qint64 bound = qint64(48) * 1024 * 1024;
-    for (const bool declareLength : {false, true}) {
-        SCOPED_TRACE(declareLength ? "with a length" : "without a length");
-        FastHttpSender sender(size, declareLength);
+    const qint64 mib = 1024 * 1024;
+    const qint64 bound = 48 * mib;
+    struct Case
+    {
+        const char* what;
+        qint64 size; // -1: no end, until the download's own limit ends it
+        bool declareLength;
+    };
+    const Case cases[] = {
+        {"without a length", 128 * mib, false},
+        {"with a length", 128 * mib, true},
+        {"without an end", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FastHttpSender sender(c.size, c.declareLength);
         ASSERT_TRUE(sender.listening());
         qputenv("ZEMBRANE_UPDATE_URL", sender.base().toUtf8());
         MemoryGrowth growth;
@@ -125,10 +142,17 @@ TEST_F(DownloadMemoryTest, AFastSenderDoesNotPileTheBodyUpInMemory)
                 return result.has_value();
             },
             120000));
+        EXPECT_LT(growth.bytes(), bound) << "sent " << sender.sent() << " bytes";
+        if (c.size < 0) {
+            ASSERT_FALSE(result->hasValue());
+            EXPECT_EQ(result->error(), UpdateNetwork::tooLargeError);
+            EXPECT_GT(sender.sent(), UpdateNetwork::maxDownloadBytes);
+            EXPECT_TRUE(QDir(tmp).isEmpty()) << QDir(tmp).entryList().join(' ').toStdString();
+            continue;
+        }
         ASSERT_TRUE(result->hasValue()) << result->error().toStdString();
-        EXPECT_EQ(sender.sent(), size);
-        EXPECT_EQ(QFileInfo(**result).size(), size);
-        EXPECT_LT(growth.bytes(), bound) << "sent " << size << " bytes";
+        EXPECT_EQ(sender.sent(), c.size);
+        EXPECT_EQ(QFileInfo(**result).size(), c.size);
         // The next case starts from an empty folder, and the disk gets its room back.
         EXPECT_TRUE(QDir(QFileInfo(**result).absolutePath()).removeRecursively());
     }

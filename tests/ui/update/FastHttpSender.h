@@ -11,8 +11,9 @@
 
 // An HTTP server on 127.0.0.1 that answers one request with `size` bytes of body, sent from a
 // thread of its own as fast as the connection takes them: a sender that never waits for the
-// program. The body has a Content-Length or none (it then ends when the connection closes).
-// Blocking sends keep its own memory to one chunk.
+// program. The body has a Content-Length or none (it then ends when the connection closes); a
+// size of -1 is a body without end, sent until the program closes the connection. Blocking
+// sends keep its own memory to one chunk.
 class FastHttpSender
 {
 public:
@@ -70,13 +71,14 @@ private:
         }
         QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                             "Connection: close\r\n";
-        if (m_declareLength)
+        if (m_declareLength && m_size >= 0)
             header += "Content-Length: " + QByteArray::number(m_size) + "\r\n";
         header += "\r\n";
         if (sendAll(connection, header)) {
             const QByteArray chunk(256 * 1024, 'z');
-            while (m_sent < m_size) {
-                const qint64 part = std::min<qint64>(chunk.size(), m_size - m_sent);
+            while (m_size < 0 || m_sent < m_size) {
+                const qint64 part =
+                    m_size < 0 ? chunk.size() : std::min<qint64>(chunk.size(), m_size - m_sent);
                 if (!sendAll(connection, chunk.first(part)))
                     break;
                 m_sent += part;
