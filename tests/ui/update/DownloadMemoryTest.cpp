@@ -2,14 +2,13 @@
 // bounded: it grows by far less than what was sent, and a body without end meets the
 // download's size limit, not the end of memory.
 #include "FastHttpSender.h"
-#include "support/UiFixture.h"
+#include "UpdateFixture.h"
 #include "support/WaitFor.h"
 #include "update/UpdateNetwork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkProxy>
 #include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -82,32 +81,7 @@ private:
 
 #endif
 
-class DownloadMemoryTest : public UiFixture
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        UiFixture::SetUpTestSuite();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
-        tmp = dir.filePath("tmp");
-        qputenv("TMPDIR", tmp.toUtf8());
-    }
-
-    void TearDown() override
-    {
-        qunsetenv("ZEMBRANE_UPDATE_URL");
-        qunsetenv("TMPDIR");
-        UiFixture::TearDown();
-    }
-
-    QString tmp;
-};
+using DownloadMemoryTest = UpdateFixture;
 
 } // namespace
 
@@ -147,7 +121,7 @@ TEST_F(DownloadMemoryTest, AFastSenderDoesNotPileTheBodyUpInMemory)
             ASSERT_FALSE(result->hasValue());
             EXPECT_EQ(result->error(), UpdateNetwork::tooLargeError);
             EXPECT_GT(sender.sent(), UpdateNetwork::maxDownloadBytes);
-            EXPECT_TRUE(QDir(tmp).isEmpty()) << QDir(tmp).entryList().join(' ').toStdString();
+            EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
             continue;
         }
         ASSERT_TRUE(result->hasValue()) << result->error().toStdString();

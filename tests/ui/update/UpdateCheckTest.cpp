@@ -1,6 +1,7 @@
 #include "update/UpdateCheck.h"
 
 #include "LoopbackHttpServer.h"
+#include "UpdateFixture.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "platform/Log.h"
@@ -9,7 +10,6 @@
 #include "support/FakeOpener.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
-#include "support/UiFixture.h"
 #include "support/WaitFor.h"
 #include "update/UpdateNetwork.h"
 
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,21 +96,12 @@ private:
     QtMessageHandler m_previous;
 };
 
-class UpdateCheckFixture : public UiFixture
+class UpdateCheckFixture : public UpdateFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        UiFixture::SetUpTestSuite();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    }
-
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
-        tmp = dir.filePath("tmp");
-        qputenv("TMPDIR", tmp.toUtf8());
+        ASSERT_NO_FATAL_FAILURE(UpdateFixture::SetUp());
         qputenv("ZEMBRANE_UPDATE_URL", server.base().toUtf8());
         services().dialogs = &dialogs;
         services().opener = &opener;
@@ -130,9 +120,7 @@ protected:
         info.reset();
         setUpdateQuitHandler({});
         services() = Services();
-        UiFixture::TearDown();
-        qunsetenv("ZEMBRANE_UPDATE_URL");
-        qunsetenv("TMPDIR");
+        UpdateFixture::TearDown();
     }
 
     QByteArray reply(const QByteArray& stamp, const QByteArray& download = "/files/zembrane.deb",
@@ -142,11 +130,6 @@ protected:
             download.startsWith('/') ? server.base().toUtf8() + download : download;
         return "Zembrane Mac Version\n2.0\n" + stamp + "\n" + address + "\n" + info +
                "\nFaster.\nSmaller.";
-    }
-
-    QStringList downloadFolders() const
-    {
-        return QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
     // "Now", answered with `label`; waits until the alert came, or a while for a reply that
@@ -163,7 +146,6 @@ protected:
     }
 
     QtWarnings warnings;
-    QString tmp;
     LoopbackHttpServer server;
     LabelDialogs dialogs;
     FakeOpener opener;
