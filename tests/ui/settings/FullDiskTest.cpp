@@ -53,9 +53,10 @@ TEST_F(FullDiskTest, SaveBackupExportAndAutostartEntryFailAndLeaveTheOldFile)
         const char* what;
         QString path;
         std::function<bool()> write;
-        const char*
-            alert;   // none: the caller logs the returned failure and shows the entry as it is
-        bool logged; // the alert's reason is logged too
+        // None: the caller logs the returned failure and shows the entry as it is.
+        const char* alert;
+        // The alert's reason is logged too.
+        bool logged;
     };
     const Case cases[] = {
         {"data file", dataPath, [&] { return info->saveDataFile(); },
