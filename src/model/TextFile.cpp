@@ -1,8 +1,9 @@
 #include "model/TextFile.h"
 
+#include "platform/CheckedSaveFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace TextFile {
 
@@ -70,24 +71,10 @@ Status writeAtomically(const QString& path, const QByteArray& content)
                 .arg(path)
                 .arg(content.size())
                 .arg(sizeLimit()));
-    QSaveFile file(path);
-    // Unbuffered: every byte goes to the file in write() itself. A buffered save file reports
-    // a successful commit even when its buffer could not be flushed (a full disk), and the
-    // target would be replaced by an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
-                                   .arg(path, file.errorString()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    if (const std::optional<QString> why = CheckedSaveFile::writeWhole(
+            path, content, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return Status::failure(
-            QStringLiteral("The file \"%1\" could not be written: %2").arg(path, why));
-    }
-    if (!file.commit())
-        return Status::failure(QStringLiteral("The file \"%1\" could not be written: %2")
-                                   .arg(path, file.errorString()));
+            QStringLiteral("The file \"%1\" could not be written: %2").arg(path, *why));
     return Status::ok();
 }
 

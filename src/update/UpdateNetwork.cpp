@@ -1,6 +1,7 @@
 #include "update/UpdateNetwork.h"
 
 #include "BuildSettings.h"
+#include "platform/CheckedSaveFile.h"
 #include "platform/Log.h"
 #include "update/UpdateReply.h"
 
@@ -11,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUuid>
 #include <type_traits>
@@ -238,14 +238,20 @@ QString temporaryFolder()
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-// One download: streams the body into a QSaveFile in its own new folder.
+// One download: streams the body into a save file in its own new folder. The reply holds at
+// most `readBufferBytes` of it at a time: the network stops reading from a faster sender until
+// the file took what came, so the body never piles up in memory, whatever its length.
 class Download : public Request
 {
 public:
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
+
     Download(const QUrl& url, QString fileName, QObject* context,
              std::function<void(Expected<QString>)> done)
         : Request(url, context), m_fileName(std::move(fileName)), m_done(std::move(done))
     {
+        // In time for the first byte: the request starts with the next turn of the event loop.
+        reply()->setReadBufferSize(readBufferBytes);
     }
     // Ended with its owner before it was done: nothing of it stays.
     ~Download() override { discard(); }
@@ -274,10 +280,9 @@ private:
             fail(QStringLiteral("Unable to create the folder ") + folder);
             return false;
         }
-        m_file = std::make_unique<QSaveFile>(path);
-        // Unbuffered: a full disk fails the write itself, not a flush that commit() ignores.
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            fail(m_file->errorString());
+        m_file = std::make_unique<CheckedSaveFile>(path);
+        if (const std::optional<QString> why = m_file->open()) {
+            fail(*why);
             return false;
         }
         return true;
@@ -303,8 +308,8 @@ private:
             fail(tooLargeError);
             return false;
         }
-        if (m_file->write(chunk) != chunk.size()) {
-            fail(m_file->errorString());
+        if (const std::optional<QString> why = m_file->write(chunk)) {
+            fail(*why);
             return false;
         }
         return true;
@@ -321,8 +326,8 @@ private:
         // Whatever is left, and the file of an empty body.
         if (!store())
             return;
-        if (!m_file->flush() || m_file->error() != QFileDevice::NoError || !m_file->commit()) {
-            fail(m_file->errorString());
+        if (const std::optional<QString> why = m_file->commit()) {
+            fail(*why);
             return;
         }
         const QString path = m_file->fileName();
@@ -338,7 +343,7 @@ private:
     void discard()
     {
         if (m_file)
-            m_file->cancelWriting();
+            m_file->cancel();
         m_file.reset();
         if (!m_folder.isEmpty())
             QDir().rmdir(m_folder);
@@ -355,7 +360,7 @@ private:
 
     QString m_fileName;
     std::function<void(Expected<QString>)> m_done;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<CheckedSaveFile> m_file;
     QString m_folder;
     qint64 m_written = 0;
 };

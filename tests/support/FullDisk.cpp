@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace FullDisk {
@@ -80,17 +82,27 @@ void rerunInside()
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
 }
 
-bool fill()
+bool fill(qint64 room)
 {
     const QByteArray path = QFile::encodeName(folder() + QStringLiteral("/filler"));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     // Whole pages first, then the last bytes of the page in use.
-    const bool full = writeUntilFull(fd, 4096) && writeUntilFull(fd, 1);
+    bool full = writeUntilFull(fd, 4096) && writeUntilFull(fd, 1);
+    struct stat filled;
+    full = full && ::fstat(fd, &filled) == 0;
+    const bool spared =
+        full &&
+        (room == 0 || (filled.st_size >= room && ::ftruncate(fd, filled.st_size - room) == 0));
     ::close(fd);
-    if (!full)
+    if (!spared)
         return false;
+    if (room > 0) {
+        struct statvfs disk;
+        return ::statvfs(QFile::encodeName(folder()).constData(), &disk) == 0 &&
+               qint64(disk.f_bavail) * qint64(disk.f_frsize) == room;
+    }
     const QByteArray probe = QFile::encodeName(folder() + QStringLiteral("/probe"));
     const int probeFd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (probeFd < 0)

@@ -20,7 +20,9 @@ namespace FullDisk {
 bool inside();
 QString folder();
 void rerunInside();
-// Takes every free byte of the file system; true when not one more byte can be written.
-bool fill();
+// Takes every free byte of the file system; true when not one more byte can be written. With
+// `room` (whole pages of 4096 bytes, tmpfs's unit) that many bytes stay free, so that a write
+// of more fits only in part.
+bool fill(qint64 room = 0);
 
 } // namespace FullDisk

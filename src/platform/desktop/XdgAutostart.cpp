@@ -1,11 +1,11 @@
 #include "platform/desktop/XdgAutostart.h"
 
+#include "platform/CheckedSaveFile.h"
 #include "platform/desktop/DesktopEntryText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <utility>
 
@@ -63,9 +63,9 @@ QString notOurs(const QString& path)
         .arg(path);
 }
 
-QString fileError(const QString& path, const QFileDevice& file)
+QString fileError(const QString& path, const QString& reason)
 {
-    return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QStringLiteral("%1: %2").arg(path, reason);
 }
 
 } // namespace
@@ -98,20 +98,9 @@ std::optional<QString> XdgAutostart::enable()
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 cannot be created.").arg(folder);
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk fails the write itself rather than a flush that the
-    // commit does not report.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fileError(path, file);
-    const QByteArray content = entryText(m_program).toUtf8();
-    if (file.write(content) != content.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        const QString error = fileError(path, file);
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return fileError(path, file);
+    if (const std::optional<QString> why =
+            CheckedSaveFile::writeWhole(path, entryText(m_program).toUtf8()))
+        return fileError(path, *why);
     return std::nullopt;
 }
 
@@ -130,6 +119,6 @@ std::optional<QString> XdgAutostart::disable()
     }
     QFile file(path);
     if (!file.remove())
-        return fileError(path, file);
+        return fileError(path, file.errorString());
     return std::nullopt;
 }

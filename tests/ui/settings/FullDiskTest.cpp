@@ -1,5 +1,6 @@
-// Writes onto a real full file system: every one fails with its alert and leaves the file it
-// would have replaced as it was.
+// Writes onto a real full file system, and onto one with room for only part of the write: every
+// one fails with its alert, names the system's reason and leaves the file it would have replaced
+// as it was.
 #include "support/FullDisk.h"
 
 #include "SettingsFixture.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -39,44 +41,71 @@ TEST_F(FullDiskTest, SaveBackupExportAndAutostartEntryFailAndLeaveTheOldFile)
     }
     ASSERT_TRUE(dialogs.asked.isEmpty());
 
-    info->setGroups({namedGroup("Changed"), namedGroup("Other")});
-    ASSERT_TRUE(FullDisk::fill());
+    // Changes larger than a page of the file system, so that a little room takes part of each.
+    GroupData changed = namedGroup("Changed");
+    changed.buttons[0].text = QString(12000, QLatin1Char('c'));
+    info->setGroups({changed, namedGroup("Other")});
+    XdgAutostart longEntry(QStringLiteral("/opt/") + QString(6000, QLatin1Char('z')));
+    std::optional<QString> entryError;
 
     struct Case
     {
         const char* what;
         QString path;
         std::function<bool()> write;
-        const char* alert; // none: the caller logs the failure and shows the entry as it is
+        // None: the caller logs the returned failure and shows the entry as it is.
+        const char* alert;
+        // The alert's reason is logged too.
+        bool logged;
     };
     const Case cases[] = {
         {"data file", dataPath, [&] { return info->saveDataFile(); },
-         "An error occured while saving the button data."},
+         "An error occured while saving the button data.", true},
         {"backup", backupPath, [&] { return BackupRestore::backup(*info, backupPath); },
-         "An error occured while saving the button data."},
+         "An error occured while saving the button data.", true},
         {"group export", exportPath, [&] { return info->exportGroup(0, exportPath); },
-         "An error occured while exporting the group."},
-        {"autostart entry", entryPath, [&] { return !loginItem.enable().has_value(); }, nullptr},
+         "An error occured while exporting the group.", false},
+        {"autostart entry", entryPath,
+         [&] {
+             entryError = longEntry.enable();
+             return !entryError.has_value();
+         },
+         nullptr, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QByteArray before = fileBytes(c.path);
-        ASSERT_FALSE(before.isEmpty());
-        const QStringList filesBefore = QDir(QFileInfo(c.path).absolutePath()).entryList();
-        dialogs.asked.clear();
+    // A disk with not one byte free, and one where a page is free: the write then fails after
+    // a part went to the file, and still names the system's reason.
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(room ? "partly fitting" : "full");
+        ASSERT_TRUE(FullDisk::fill(room));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray before = fileBytes(c.path);
+            ASSERT_FALSE(before.isEmpty());
+            const QStringList filesBefore = QDir(QFileInfo(c.path).absolutePath()).entryList();
+            dialogs.asked.clear();
+            log.clear();
 
-        EXPECT_FALSE(c.write());
-        if (c.alert) {
-            ASSERT_EQ(alerts().size(), 1);
-            EXPECT_TRUE(alerts()[0].startsWith(c.alert)) << alerts()[0].toStdString();
-            EXPECT_TRUE(alerts()[0].contains("No space left on device"))
-                << alerts()[0].toStdString();
-        } else {
-            EXPECT_TRUE(alerts().isEmpty());
+            EXPECT_FALSE(c.write());
+            QString reason;
+            if (c.alert) {
+                ASSERT_EQ(alerts().size(), 1);
+                EXPECT_TRUE(alerts()[0].startsWith(c.alert)) << alerts()[0].toStdString();
+                reason = alerts()[0];
+                if (c.logged) {
+                    const QStringList saveErrors = log.filter("Error saving data: ");
+                    ASSERT_EQ(saveErrors.size(), 1) << log.join('\n').toStdString();
+                    EXPECT_TRUE(saveErrors[0].contains("No space left on device"))
+                        << saveErrors[0].toStdString();
+                }
+            } else {
+                EXPECT_TRUE(alerts().isEmpty());
+                reason = entryError.value_or(QString());
+            }
+            EXPECT_TRUE(reason.contains("No space left on device")) << reason.toStdString();
+            EXPECT_EQ(fileBytes(c.path), before);
+            // No temporary file is left behind.
+            EXPECT_EQ(QDir(QFileInfo(c.path).absolutePath()).entryList(), filesBefore);
         }
-        EXPECT_EQ(fileBytes(c.path), before);
-        // No temporary file is left behind.
-        EXPECT_EQ(QDir(QFileInfo(c.path).absolutePath()).entryList(), filesBefore);
     }
     EXPECT_FALSE(loginItem.isEnabled());
     // The next start reads the groups the file held.

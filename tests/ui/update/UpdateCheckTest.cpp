@@ -1,6 +1,7 @@
 #include "update/UpdateCheck.h"
 
 #include "LoopbackHttpServer.h"
+#include "UpdateFixture.h"
 #include "mainwindow/MainView.h"
 #include "model/Info.h"
 #include "platform/Log.h"
@@ -9,7 +10,6 @@
 #include "support/FakeOpener.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
-#include "support/UiFixture.h"
 #include "support/WaitFor.h"
 #include "update/UpdateNetwork.h"
 
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,21 +94,12 @@ private:
     QtMessageHandler m_previous;
 };
 
-class UpdateCheckFixture : public UiFixture
+class UpdateCheckFixture : public UpdateFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        UiFixture::SetUpTestSuite();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    }
-
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(UiFixture::SetUp());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
-        tmp = dir.filePath("tmp");
-        qputenv("TMPDIR", tmp.toUtf8());
+        ASSERT_NO_FATAL_FAILURE(UpdateFixture::SetUp());
         qputenv("ZEMBRANE_UPDATE_URL", server.base().toUtf8());
         services().dialogs = &dialogs;
         services().opener = &opener;
@@ -128,9 +118,7 @@ protected:
         info.reset();
         setUpdateQuitHandler({});
         services() = Services();
-        UiFixture::TearDown();
-        qunsetenv("ZEMBRANE_UPDATE_URL");
-        qunsetenv("TMPDIR");
+        UpdateFixture::TearDown();
     }
 
     QByteArray reply(const QByteArray& stamp, const QByteArray& download = "/files/zembrane.deb",
@@ -140,11 +128,6 @@ protected:
             download.startsWith('/') ? server.base().toUtf8() + download : download;
         return "Zembrane Mac Version\n2.0\n" + stamp + "\n" + address + "\n" + info +
                "\nFaster.\nSmaller.";
-    }
-
-    QStringList downloadFolders() const
-    {
-        return QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
     // "Now", answered with `label`; waits until the alert came, or a while for a reply that
@@ -161,7 +144,6 @@ protected:
     }
 
     QtWarnings warnings;
-    QString tmp;
     LoopbackHttpServer server;
     LabelDialogs dialogs;
     FakeOpener opener;
@@ -319,23 +301,30 @@ TEST_F(UpdateCheckFixture, ADownloadMakesAMissingTemporaryFolderAndTheFoldersAbo
     EXPECT_EQ(file.readAll(), QByteArray("package bytes"));
 }
 
-TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsAndLeavesNothing)
+TEST_F(UpdateCheckFixture, ADownloadOntoAFullDiskFailsWithTheReasonAndLeavesNothing)
 {
     if (!FullDisk::inside())
         return FullDisk::rerunInside();
     tmp = FullDisk::folder() + "/tmp";
     ASSERT_TRUE(QDir().mkpath(tmp));
     qputenv("TMPDIR", tmp.toUtf8());
-    ASSERT_TRUE(FullDisk::fill());
     server.answer(checkPath, {200, reply("260101"), {}});
-    server.answer("/files/zembrane.deb", {200, QByteArray(8192, 'p'), {}});
-    checkNow(QStringLiteral("Download & Install"));
-    ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; })) << log.join('\n').toStdString();
-    EXPECT_EQ(dialogs.asked[1].message,
-              QStringLiteral("An error occurred during download or opening."));
-    EXPECT_TRUE(opener.urls.isEmpty());
-    EXPECT_EQ(quits, 0);
-    EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    server.answer("/files/zembrane.deb", {200, QByteArray(16384, 'p'), {}});
+    // Not a byte free, then a page: the body then fails after a part of it went to the file.
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(FullDisk::fill(room));
+        dialogs.asked.clear();
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; }))
+            << log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked[1].message,
+                  QStringLiteral("An error occurred during download or opening."));
+        EXPECT_EQ(dialogs.asked[1].information, QStringLiteral("No space left on device"));
+        EXPECT_TRUE(opener.urls.isEmpty());
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    }
 }
 
 TEST_F(UpdateCheckFixture, ADownloadEndedWithItsOwnerLeavesNothingAndReportsNothing)
