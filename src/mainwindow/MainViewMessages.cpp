@@ -59,6 +59,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto width = readDouble(userInfo, QStringLiteral("width"))) {
         if (const auto v = SizeLimits::accepted(*width, SizeLimits::maxButtonSize)) {
             m_buttonWidth = *v;
+            m_layoutPosted = true;
             rebuild();
         }
         return;
@@ -66,6 +67,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto height = readDouble(userInfo, QStringLiteral("height"))) {
         if (const auto v = SizeLimits::accepted(*height, SizeLimits::maxButtonSize)) {
             m_buttonHeight = *v;
+            m_layoutPosted = true;
             updateGrid();
             rebuild();
         }
@@ -74,6 +76,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto columns = readInt(userInfo, QStringLiteral("columns"))) {
         if (*columns >= 1) {
             m_numColumns = *columns;
+            m_layoutPosted = true;
             updateGrid();
         }
         return;
@@ -81,6 +84,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto fontSize = readDouble(userInfo, QStringLiteral("fontSize"))) {
         if (const auto v = SizeLimits::accepted(*fontSize, SizeLimits::maxFontSize)) {
             m_buttonFontSize = *v;
+            m_layoutPosted = true;
             rebuild();
         }
         return;
@@ -93,6 +97,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         const GroupData* group = shownGroup();
         if (group && *buttons >= 0 && *buttons <= group->buttons.size()) {
             m_numButton = *buttons;
+            m_layoutPosted = true;
             updateGrid();
         }
         return;

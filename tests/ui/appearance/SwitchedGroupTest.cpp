@@ -33,6 +33,11 @@ void PrintTo(const Layout& l, std::ostream* os)
         *os << " (" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
 }
 
+std::string text(const Rect& r)
+{
+    return QString::asprintf("(%g,%g %gx%g)", r.x, r.y, r.width, r.height).toStdString();
+}
+
 Layout layoutOf(const MainView& v)
 {
     Layout l{v.groupNum(),   v.buttonWidth(), v.buttonHeight(), v.buttonFontSize(),
@@ -81,6 +86,7 @@ protected:
     MainView* openMain(GroupData work = sized("Work", 2, 120, 25, 13, 1))
     {
         info->setGroups({work, sized("Mail", 6, 90, 30, 15, 2)});
+        info->updateSettings([](SettingsData& s) { s.groupNum = 0; });
         main = open<MainView>(SceneId::main);
         return main;
     }
@@ -160,6 +166,52 @@ TEST_F(SwitchedGroupTest, SizeWindowPreviewsOnlyItsGroupAndLeavesTheShownOneAsSt
         EXPECT_EQ(layoutOf(*main), storedLayout());
         EXPECT_EQ(main->buttonWidth(), c.keeps ? 200 : 120);
         dismissWindow(SceneId::main);
+    }
+}
+
+TEST_F(SwitchedGroupTest, CancelledPreviewLeavesNoFrameInTheStoreNorInTheDataFile)
+{
+    // The main window leaves Work while a preview makes it wider and lower: a group command
+    // switches it, or it closes first (a quit closes every window, in no set order).
+    for (bool switched : {true, false}) {
+        for (const ButtonViewClose& c : buttonViewCloses) {
+            if (c.keeps)
+                continue;
+            SCOPED_TRACE(std::string(switched ? "switched, " : "main window closed, ") + c.how);
+            ASSERT_TRUE(openMain());
+            // Work's stored frame is the window's own.
+            switchTo(1);
+            switchTo(0);
+            const Rect before = info->groups().at(0).winRect;
+            ASSERT_EQ(main->storedFrame(), before);
+
+            choose(ButtonMenu(*main, *info, 0).model(), "Button size & columns");
+            auto* size = qobject_cast<ButtonView*>(findWindow("Button settings"));
+            ASSERT_TRUE(size);
+            size->slider(ButtonView::Width)->setValue(12);  // 200
+            size->slider(ButtonView::Columns)->setValue(2); // 3: one row
+            ASSERT_TRUE(waitFor([&] { return main->storedFrame().width > before.width; }));
+            ASSERT_LT(main->storedFrame().height, before.height);
+
+            if (switched)
+                switchTo(1);
+            else
+                dismissWindow(SceneId::main);
+            c.close(size);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(info->groups().at(0).winRect, before)
+                << text(info->groups().at(0).winRect) << " stored, " << text(before) << " before";
+            if (switched) {
+                EXPECT_EQ(layoutOf(*main), storedLayout());
+                dismissWindow(SceneId::main); // saves
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            Info saved;
+            ASSERT_TRUE(saved.loadData(info->dataFileURL()));
+            ASSERT_EQ(saved.groups().size(), 2);
+            EXPECT_EQ(saved.groups().at(0).winRect, before)
+                << text(saved.groups().at(0).winRect) << " saved, " << text(before) << " before";
+        }
     }
 }
 
