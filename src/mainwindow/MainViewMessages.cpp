@@ -47,9 +47,10 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (!m_showInterface || userInfo.isEmpty())
         return;
     // The first key that is present with a readable value decides; a value out of range
-    // makes the message change nothing. The four sizes are the size window's previews and
-    // reverts for its group: while another group is shown (a group command or the search
-    // window's "Show" switched it), they are not for this layout.
+    // makes the message change nothing. The four sizes are the size window's previews for its
+    // group: while another group is shown (a group command or the search window's "Show"
+    // switched it), they are not for this layout. The layout as stored comes back from the
+    // store, after every reshape and whenever an editing window closes.
     const bool isSize = readDouble(userInfo, QStringLiteral("width")) ||
                         readDouble(userInfo, QStringLiteral("height")) ||
                         readInt(userInfo, QStringLiteral("columns")) ||
@@ -90,10 +91,6 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
         return;
     }
     if (const auto buttons = readInt(userInfo, QStringLiteral("buttons"))) {
-        // A count that names its group (the editor's, the arrange window's) is that group's only.
-        const auto countedGroup = readInt(userInfo, QStringLiteral("group"));
-        if (countedGroup && *countedGroup != m_groupNum)
-            return;
         const GroupData* group = shownGroup();
         if (group && *buttons >= 0 && *buttons <= group->buttons.size()) {
             m_numButton = *buttons;

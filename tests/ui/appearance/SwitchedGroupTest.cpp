@@ -1,11 +1,13 @@
 // Windows that edit one group while a group command or the search window's "Show" switches the
-// main window to another: what they post is for their group only, and once they close the main
-// window shows its group as the store holds it.
+// main window to another: what they preview is for their group only, and the main window shows
+// the group it shows as the store holds it.
 #include "AppearanceFixture.h"
 #include "appearance/ButtonView.h"
+#include "appearance/GroupView.h"
 #include "editor/EditView.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/ButtonMenu.h"
+#include "mainwindow/GroupMenu.h"
 #include "mainwindow/MainView.h"
 #include "shell/MenuModel.h"
 #include "shell/WindowHelpers.h"
@@ -108,7 +110,7 @@ protected:
     MainView* main = nullptr;
 };
 
-TEST_F(SwitchedGroupTest, DiscardedNewButtonCountsOnlyForItsOwnGroup)
+TEST_F(SwitchedGroupTest, DiscardedNewButtonLeavesTheShownGroupAsStored)
 {
     for (bool switched : {false, true}) {
         SCOPED_TRACE(switched ? "switched to Mail" : "still on Work");
@@ -119,19 +121,42 @@ TEST_F(SwitchedGroupTest, DiscardedNewButtonCountsOnlyForItsOwnGroup)
         ASSERT_EQ(main->numButton(), 3);
         if (switched)
             switchTo(1);
-        posts.clear();
         closeByTitleBar(editor);
 
-        // The count names its group.
-        ASSERT_EQ(posts.size(), 1);
-        EXPECT_EQ(posts[0].value("buttons").toInt(), 2);
-        EXPECT_EQ(posts[0].value("group").toInt(), 0);
         EXPECT_EQ(info->groups().at(0).buttons.size(), 2);
         EXPECT_EQ(main->groupNum(), switched ? 1 : 0);
         EXPECT_EQ(main->numButton(), switched ? 6 : 2);
         EXPECT_EQ(layoutOf(*main), storedLayout());
         dismissWindow(SceneId::main);
     }
+}
+
+TEST_F(SwitchedGroupTest, ArrangeDropsShowOnTheGroupDroppedOnOnly)
+{
+    ASSERT_TRUE(openMain());
+    choose(GroupMenu(*main, *info).model(), "Arrange");
+    auto* arrange = qobject_cast<GroupView*>(Scenes::window(SceneId::arrange));
+    ASSERT_TRUE(arrange);
+    const ButtonData copied = info->groups().at(1).buttons.at(0);
+    arrange->dropButtons({copied}, 0);
+    EXPECT_EQ(main->numButton(), 3);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+
+    // The arrange window still takes Work for the shown group.
+    switchTo(1);
+    arrange->dropButtons({copied, copied}, 0);
+    EXPECT_EQ(info->groups().at(0).buttons.size(), 5);
+    EXPECT_EQ(main->numButton(), 6);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+    arrange->dropButtons({copied}, 1);
+    EXPECT_EQ(main->numButton(), 7);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+
+    closeByTitleBar(arrange);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+    switchTo(0);
+    EXPECT_EQ(main->numButton(), 5);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
 }
 
 TEST_F(SwitchedGroupTest, SizeWindowPreviewsOnlyItsGroupAndLeavesTheShownOneAsStored)
