@@ -3,6 +3,7 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QGridLayout>
@@ -185,7 +186,7 @@ void ButtonView::hideEvent(QHideEvent* event)
 
 void ButtonView::onAppear()
 {
-    removeTitlebarButtons(QStringLiteral("Button settings"));
+    removeSceneTitlebarButtons(SceneId::size);
     m_info.setDisableMain(true);
     m_generation = m_info.groupsGeneration();
     if (!groupIsCurrent())

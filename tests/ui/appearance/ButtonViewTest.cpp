@@ -172,4 +172,14 @@ TEST_F(ButtonViewTest, GroupsReplacedUnderTheWindowAreNeitherWrittenNorPostedFor
     }
 }
 
+TEST_F(ButtonViewTest, FindsItsOwnWindowByItsIdentifierWhateverTheTitle)
+{
+    Scene scene = *Scenes::find(SceneId::size);
+    scene.title = QStringLiteral("Gr\u00f6\u00dfe \"1\" / columns");
+    Scenes::registerScene(scene);
+    ASSERT_TRUE(openFor(100, 25, 13, 5));
+    EXPECT_TRUE(log.lines.contains("Remove titlebar buttons for " + scene.title));
+    EXPECT_TRUE(log.lines.contains("Window found: " + scene.title));
+}
+
 } // namespace
