@@ -3,6 +3,7 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QGridLayout>
@@ -185,7 +186,7 @@ void ButtonView::hideEvent(QHideEvent* event)
 
 void ButtonView::onAppear()
 {
-    removeTitlebarButtons(QStringLiteral("Button settings"));
+    removeSceneTitlebarButtons(SceneId::size);
     m_info.setDisableMain(true);
     m_generation = m_info.groupsGeneration();
     if (!groupIsCurrent())
@@ -220,16 +221,8 @@ void ButtonView::onDisappear()
         }
     } else {
         logLine(QStringLiteral("cancel size changes"));
-        if (current) {
-            const GroupData group = m_info.groups().at(g);
-            post(Width, double(group.buttonWidth));
-            post(Height, double(group.buttonHeight));
-            post(FontSize, double(group.fontSize));
-            post(Columns, double(group.columns));
-        }
     }
     // Last: the main window then lays out the group it shows from the store, which holds the
-    // values kept by OK. A revert posts what the store holds, but sizes the main window draws
-    // with a fallback (0, negative, too large) cannot undo a preview that way.
+    // values kept by OK and, after any other close, the values the preview started from.
     m_info.setDisableMain(false);
 }

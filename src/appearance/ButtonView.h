@@ -8,14 +8,15 @@ class QSlider;
 
 // "Button settings": button width, height, caption font size and columns of group `sizeGroup`.
 // Every change is shown at once in the main window through one single-key "ButtonMessage";
-// "OK" stores the values in the group, "Cancel" and every other way of closing post the group's
-// stored values again. The window sets `disableMain` while it is open. When the groups are
-// replaced or reshaped while it is open, it neither stores nor posts for the group any more.
+// "OK" stores the values in the group, "Cancel" and every other way of closing leave the group
+// as it was. The window sets `disableMain` while it is open; when it clears it, the main window
+// lays its group out from the store again. When the groups are replaced or reshaped while it
+// is open, it neither stores nor posts for the group any more.
 class ButtonView : public QWidget
 {
     Q_OBJECT
 public:
-    // The four values, in the order in which they are stored and posted back.
+    // The four values, in the order in which they are stored.
     enum Value { Width, Height, FontSize, Columns };
 
     explicit ButtonView(Info& info, QWidget* parent = nullptr);

@@ -186,12 +186,6 @@ bool GroupView::dropButtons(const QList<ButtonData>& buttons, int group)
     m_info.updateGroups([&](QList<GroupData>& groups) { groups[group].buttons.append(buttons); },
                         Info::GroupsChange::Reshape);
     m_info.updateWatchLists();
-    if (group == m_info.arrangeGroup()) {
-        // The count names its group: the main window may show another one by now.
-        const qint64 count = m_info.groups().at(group).buttons.size();
-        MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count},
-                                                       {QStringLiteral("group"), group}});
-    }
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "editor/ShortKeyField.h"
 #include "model/Info.h"
 #include "platform/Log.h"
-#include "platform/MessageBus.h"
 #include "shell/FrameGeometry.h"
 #include "shell/KeyboardFocusScope.h"
 #include "shell/WindowHelpers.h"
@@ -177,11 +176,6 @@ void EditView::closeOnDisappear()
             m_info.updateGroups(
                 [this](QList<GroupData>& groups) { groups[m_group].buttons.removeAt(m_button); },
                 Info::GroupsChange::Reshape);
-            // The count names its group: a group command may have switched the main window
-            // to another one meanwhile.
-            const int count = int(m_info.groups()[m_group].buttons.size());
-            MessageBus::instance().post(Messages::button, {{QStringLiteral("buttons"), count},
-                                                           {QStringLiteral("group"), m_group}});
         }
     }
     m_info.setDisableMain(false);

@@ -143,6 +143,7 @@ void MainView::selectGroup(int group, bool saveFrame)
 void MainView::readLayout()
 {
     m_layoutGeneration = m_info.groupsGeneration();
+    m_layoutPosted = false;
     if (const GroupData* shown = shownGroup()) {
         m_numButton = shown->buttons.size();
         m_numColumns = shown->columns;
@@ -155,6 +156,15 @@ void MainView::readLayout()
     } else {
         m_numButton = 0;
     }
+}
+
+void MainView::showStoredLayout()
+{
+    readLayout();
+    updateGrid();
+    rebuild();
+    if (layout())
+        layout()->activate();
 }
 
 void MainView::updateGrid()

@@ -96,6 +96,8 @@ private:
     void appear();
     void rebuild();
     void readLayout();
+    // Lays the shown group out as the store holds it, at once, the window's size included.
+    void showStoredLayout();
     void layoutCells();
     void storeFrameInto(int group);
     const GroupData* shownGroup() const;
@@ -129,4 +131,7 @@ private:
     qint64 m_showButton = -1;
     // The store's groups generation that the layout values above were read at.
     quint64 m_layoutGeneration = 0;
+    // A message set one of the layout values above since they were read: the window shows a
+    // size preview, not the group as stored.
+    bool m_layoutPosted = false;
 };

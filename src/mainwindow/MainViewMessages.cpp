@@ -46,9 +46,10 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (!m_showInterface || userInfo.isEmpty())
         return;
     // The first key that is present with a readable value decides; a value out of range
-    // makes the message change nothing. The four sizes are the size window's previews and
-    // reverts for its group: while another group is shown (a group command or the search
-    // window's "Show" switched it), they are not for this layout.
+    // makes the message change nothing. The four sizes are the size window's previews for its
+    // group: while another group is shown (a group command or the search window's "Show"
+    // switched it), they are not for this layout. The layout as stored comes back from the
+    // store, after every reshape and whenever an editing window closes.
     const bool isSize = readDouble(userInfo, QStringLiteral("width")) ||
                         readDouble(userInfo, QStringLiteral("height")) ||
                         readInt(userInfo, QStringLiteral("columns")) ||
@@ -58,6 +59,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto width = readDouble(userInfo, QStringLiteral("width"))) {
         if (const auto v = SizeLimits::accepted(*width, SizeLimits::maxButtonSize)) {
             m_buttonWidth = *v;
+            m_layoutPosted = true;
             rebuild();
         }
         return;
@@ -65,6 +67,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto height = readDouble(userInfo, QStringLiteral("height"))) {
         if (const auto v = SizeLimits::accepted(*height, SizeLimits::maxButtonSize)) {
             m_buttonHeight = *v;
+            m_layoutPosted = true;
             updateGrid();
             rebuild();
         }
@@ -73,6 +76,7 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto columns = readInt(userInfo, QStringLiteral("columns"))) {
         if (*columns >= 1) {
             m_numColumns = *columns;
+            m_layoutPosted = true;
             updateGrid();
         }
         return;
@@ -80,18 +84,16 @@ void MainView::receiveButtonMessage(const QVariantMap& userInfo)
     if (const auto fontSize = readDouble(userInfo, QStringLiteral("fontSize"))) {
         if (const auto v = SizeLimits::accepted(*fontSize, SizeLimits::maxFontSize)) {
             m_buttonFontSize = *v;
+            m_layoutPosted = true;
             rebuild();
         }
         return;
     }
     if (const auto buttons = readInt(userInfo, QStringLiteral("buttons"))) {
-        // A count that names its group (the editor's, the arrange window's) is that group's only.
-        const auto countedGroup = readInt(userInfo, QStringLiteral("group"));
-        if (countedGroup && *countedGroup != m_groupNum)
-            return;
         const GroupData* group = shownGroup();
         if (group && *buttons >= 0 && *buttons <= group->buttons.size()) {
             m_numButton = *buttons;
+            m_layoutPosted = true;
             updateGrid();
         }
         return;

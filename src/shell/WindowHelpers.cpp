@@ -69,12 +69,10 @@ void centerWindow(const QString& title)
     w->move(Centering::topLeft(geometry, available, w->frameGeometry().size()));
 }
 
-void removeTitlebarButtons(const QString& title)
+namespace {
+
+void leaveOnlyCloseButton(QWidget* w)
 {
-    logLine(QStringLiteral("Remove titlebar buttons for ") + title);
-    QWidget* w = findWindow(title);
-    if (!w)
-        return;
     logLine(QStringLiteral("Window found: ") + w->windowTitle());
     const Qt::WindowFlags flags = w->windowFlags();
     Qt::WindowFlags wanted = flags & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
@@ -88,6 +86,23 @@ void removeTitlebarButtons(const QString& title)
     }
     // The window manager offers no minimise either (a frameless window has no buttons to hide).
     WindowProperties::withholdMinimize(w->windowHandle());
+}
+
+} // namespace
+
+void removeTitlebarButtons(const QString& title)
+{
+    logLine(QStringLiteral("Remove titlebar buttons for ") + title);
+    if (QWidget* w = findWindow(title))
+        leaveOnlyCloseButton(w);
+}
+
+void removeSceneTitlebarButtons(const QString& identifier)
+{
+    const Scene* scene = Scenes::find(identifier);
+    logLine(QStringLiteral("Remove titlebar buttons for ") + (scene ? scene->title : identifier));
+    if (QWidget* w = Scenes::window(identifier))
+        leaveOnlyCloseButton(w);
 }
 
 QPushButton* wideLabel(const QString& title, QWidget* parent)

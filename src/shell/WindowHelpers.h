@@ -32,6 +32,8 @@ QPoint topLeft(const QRect& screenGeometry, QSizeF available, QSize frame);
 // Logs "Remove titlebar buttons for <title>"; when the window exists, logs "Window found: <title>"
 // and leaves it only its close button (no minimise, no maximise).
 void removeTitlebarButtons(const QString& title);
+// The same for the open window of scene `identifier`, logged under the scene's title.
+void removeSceneTitlebarButtons(const QString& identifier);
 
 // A push button whose label is `title` as plain text, centred, stretching over the whole width
 // its row offers.

@@ -1,6 +1,7 @@
 #include "appearance/ButtonView.h"
 
 #include "AppearanceFixture.h"
+#include "mainwindow/MainView.h"
 
 #include <QSlider>
 
@@ -24,6 +25,19 @@ protected:
     }
 
     const GroupData& work() const { return info->groups().at(1); }
+
+    // The main window, showing Work.
+    MainView* showWork()
+    {
+        info->updateSettings([](SettingsData& s) { s.groupNum = 1; });
+        return open<MainView>(SceneId::main);
+    }
+
+    void TearDown() override
+    {
+        dismissWindow(SceneId::main);
+        AppearanceFixture::TearDown();
+    }
 
     // Key, value and whether the value travels as a floating-point number.
     static std::tuple<QString, double, bool> single(const QVariantMap& post)
@@ -95,51 +109,49 @@ TEST_F(ButtonViewTest, StoredValueOffTheGridStaysUntilTheSliderMoves)
     EXPECT_EQ(std::fmod(view->value(ButtonView::Width), 10), 0);
 }
 
-TEST_F(ButtonViewTest, CancelPostsTheStoredValuesInOrderAndOkStoresThemSilently)
+TEST_F(ButtonViewTest, OkStoresTheValuesAndEveryOtherCloseShowsTheGroupAsStoredAgain)
 {
     for (const ButtonViewClose& c : buttonViewCloses) {
+        SCOPED_TRACE(c.how);
         ButtonView* view = openFor(120, 25, 13, 5);
         ASSERT_TRUE(view);
+        MainView* main = showWork();
         view->slider(ButtonView::Width)->setValue(12);  // 200
         view->slider(ButtonView::Columns)->setValue(2); // 3
+        ASSERT_EQ(main->buttonWidth(), 200);
+        ASSERT_EQ(main->numColumns(), 3);
         posts.clear();
         log.lines.clear();
         c.close(view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(info->disableMain()) << c.how;
-        if (c.keeps) {
-            EXPECT_TRUE(posts.isEmpty()) << c.how;
-            EXPECT_TRUE(log.lines.contains("save size changes")) << c.how;
-            EXPECT_EQ(work().buttonWidth, 200);
-            EXPECT_EQ(work().columns, 3);
-            continue;
-        }
-        EXPECT_TRUE(log.lines.contains("cancel size changes")) << c.how;
-        EXPECT_EQ(work().buttonWidth, 120) << c.how;
-        EXPECT_EQ(work().columns, 5) << c.how;
-        ASSERT_EQ(posts.size(), 4) << c.how;
-        EXPECT_EQ(single(posts[0]), Post("width", 120, true));
-        EXPECT_EQ(single(posts[1]), Post("height", 25, true));
-        EXPECT_EQ(single(posts[2]), Post("fontSize", 13, true));
-        EXPECT_EQ(single(posts[3]), Post("columns", 5, false));
+        EXPECT_FALSE(info->disableMain());
+        EXPECT_TRUE(log.lines.contains(c.keeps ? "save size changes" : "cancel size changes"));
+        EXPECT_EQ(work().buttonWidth, c.keeps ? 200 : 120);
+        EXPECT_EQ(work().columns, c.keeps ? 3 : 5);
+        EXPECT_EQ(main->buttonWidth(), c.keeps ? 200 : 120);
+        EXPECT_EQ(main->numColumns(), c.keeps ? 3 : 5);
+        // The main window takes the group from the store: no close posts anything.
+        EXPECT_TRUE(posts.isEmpty());
+        dismissWindow(SceneId::main);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
 TEST_F(ButtonViewTest, OkOfOneOpeningDoesNotCarryOverToTheNext)
 {
     ButtonView* view = openFor(100, 25, 13, 5);
+    MainView* main = showWork();
     view->slider(ButtonView::Height)->setValue(10); // 30
     view->closeWindow(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(work().buttonHeight, 30);
 
-    posts.clear();
     view = open<ButtonView>(SceneId::size);
-    view->slider(ButtonView::Height)->setValue(0);
+    view->slider(ButtonView::Height)->setValue(0); // 20
+    EXPECT_EQ(main->buttonHeight(), 20);
     closeByTitleBar(view);
     EXPECT_EQ(work().buttonHeight, 30);
-    ASSERT_FALSE(posts.isEmpty());
-    EXPECT_EQ(single(posts[posts.size() - 3]), Post("height", 30, true));
+    EXPECT_EQ(main->buttonHeight(), 30);
 }
 
 TEST_F(ButtonViewTest, GroupsReplacedUnderTheWindowAreNeitherWrittenNorPostedFor)
@@ -158,6 +170,16 @@ TEST_F(ButtonViewTest, GroupsReplacedUnderTheWindowAreNeitherWrittenNorPostedFor
         EXPECT_EQ(info->groups(), restored) << ok;
         EXPECT_FALSE(info->disableMain());
     }
+}
+
+TEST_F(ButtonViewTest, FindsItsOwnWindowByItsIdentifierWhateverTheTitle)
+{
+    Scene scene = *Scenes::find(SceneId::size);
+    scene.title = QStringLiteral("Gr\u00f6\u00dfe \"1\" / columns");
+    Scenes::registerScene(scene);
+    ASSERT_TRUE(openFor(100, 25, 13, 5));
+    EXPECT_TRUE(log.lines.contains("Remove titlebar buttons for " + scene.title));
+    EXPECT_TRUE(log.lines.contains("Window found: " + scene.title));
 }
 
 } // namespace

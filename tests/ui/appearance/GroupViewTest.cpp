@@ -185,16 +185,13 @@ TEST_F(GroupViewTest, DroppedButtonsAreCopiedWithEveryFieldAndTheirTriggers)
     EXPECT_EQ(watchStrings[1].button, 1);
     ASSERT_EQ(watchKeys.size(), 2u);
     EXPECT_EQ(view->buttonsHeading(), QStringLiteral("Buttons (3)"));
-    // The main window shows group 1: it learns the new count, and only then.
-    ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(posts[0], QVariantMap({{"buttons", qint64(3)}, {"group", 1}}));
 
-    posts.clear();
     view->dropButtons({sign}, 0); // on its own group: a copy at the end
     EXPECT_EQ(info->groups().at(0).buttons.size(), 3);
     EXPECT_EQ(button(0, 2), sign);
-    EXPECT_TRUE(posts.isEmpty());
     EXPECT_TRUE(info->isDirty());
+    // The main window lays its group out from the store: nothing needs posting.
+    EXPECT_TRUE(posts.isEmpty());
 }
 
 TEST_F(GroupViewTest, ReorderedGroupsKeepThePositionsAndTheTriggersFollowTheirButtons)

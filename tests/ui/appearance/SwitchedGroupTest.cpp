@@ -1,11 +1,13 @@
 // Windows that edit one group while a group command or the search window's "Show" switches the
-// main window to another: what they post is for their group only, and once they close the main
-// window shows its group as the store holds it.
+// main window to another: what they preview is for their group only, and the main window shows
+// the group it shows as the store holds it.
 #include "AppearanceFixture.h"
 #include "appearance/ButtonView.h"
+#include "appearance/GroupView.h"
 #include "editor/EditView.h"
 #include "mainwindow/ButtonCell.h"
 #include "mainwindow/ButtonMenu.h"
+#include "mainwindow/GroupMenu.h"
 #include "mainwindow/MainView.h"
 #include "shell/MenuModel.h"
 #include "shell/WindowHelpers.h"
@@ -31,6 +33,11 @@ void PrintTo(const Layout& l, std::ostream* os)
         << ", cells";
     for (const QRect& r : l.cells)
         *os << " (" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
+}
+
+std::string text(const Rect& r)
+{
+    return QString::asprintf("(%g,%g %gx%g)", r.x, r.y, r.width, r.height).toStdString();
 }
 
 Layout layoutOf(const MainView& v)
@@ -81,6 +88,7 @@ protected:
     MainView* openMain(GroupData work = sized("Work", 2, 120, 25, 13, 1))
     {
         info->setGroups({work, sized("Mail", 6, 90, 30, 15, 2)});
+        info->updateSettings([](SettingsData& s) { s.groupNum = 0; });
         main = open<MainView>(SceneId::main);
         return main;
     }
@@ -102,7 +110,7 @@ protected:
     MainView* main = nullptr;
 };
 
-TEST_F(SwitchedGroupTest, DiscardedNewButtonCountsOnlyForItsOwnGroup)
+TEST_F(SwitchedGroupTest, DiscardedNewButtonLeavesTheShownGroupAsStored)
 {
     for (bool switched : {false, true}) {
         SCOPED_TRACE(switched ? "switched to Mail" : "still on Work");
@@ -113,19 +121,42 @@ TEST_F(SwitchedGroupTest, DiscardedNewButtonCountsOnlyForItsOwnGroup)
         ASSERT_EQ(main->numButton(), 3);
         if (switched)
             switchTo(1);
-        posts.clear();
         closeByTitleBar(editor);
 
-        // The count names its group.
-        ASSERT_EQ(posts.size(), 1);
-        EXPECT_EQ(posts[0].value("buttons").toInt(), 2);
-        EXPECT_EQ(posts[0].value("group").toInt(), 0);
         EXPECT_EQ(info->groups().at(0).buttons.size(), 2);
         EXPECT_EQ(main->groupNum(), switched ? 1 : 0);
         EXPECT_EQ(main->numButton(), switched ? 6 : 2);
         EXPECT_EQ(layoutOf(*main), storedLayout());
         dismissWindow(SceneId::main);
     }
+}
+
+TEST_F(SwitchedGroupTest, ArrangeDropsShowOnTheGroupDroppedOnOnly)
+{
+    ASSERT_TRUE(openMain());
+    choose(GroupMenu(*main, *info).model(), "Arrange");
+    auto* arrange = qobject_cast<GroupView*>(Scenes::window(SceneId::arrange));
+    ASSERT_TRUE(arrange);
+    const ButtonData copied = info->groups().at(1).buttons.at(0);
+    arrange->dropButtons({copied}, 0);
+    EXPECT_EQ(main->numButton(), 3);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+
+    // The arrange window still takes Work for the shown group.
+    switchTo(1);
+    arrange->dropButtons({copied, copied}, 0);
+    EXPECT_EQ(info->groups().at(0).buttons.size(), 5);
+    EXPECT_EQ(main->numButton(), 6);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+    arrange->dropButtons({copied}, 1);
+    EXPECT_EQ(main->numButton(), 7);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+
+    closeByTitleBar(arrange);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
+    switchTo(0);
+    EXPECT_EQ(main->numButton(), 5);
+    EXPECT_EQ(layoutOf(*main), storedLayout());
 }
 
 TEST_F(SwitchedGroupTest, SizeWindowPreviewsOnlyItsGroupAndLeavesTheShownOneAsStored)
@@ -160,6 +191,52 @@ TEST_F(SwitchedGroupTest, SizeWindowPreviewsOnlyItsGroupAndLeavesTheShownOneAsSt
         EXPECT_EQ(layoutOf(*main), storedLayout());
         EXPECT_EQ(main->buttonWidth(), c.keeps ? 200 : 120);
         dismissWindow(SceneId::main);
+    }
+}
+
+TEST_F(SwitchedGroupTest, CancelledPreviewLeavesNoFrameInTheStoreNorInTheDataFile)
+{
+    // The main window leaves Work while a preview makes it wider and lower: a group command
+    // switches it, or it closes first (a quit closes every window, in no set order).
+    for (bool switched : {true, false}) {
+        for (const ButtonViewClose& c : buttonViewCloses) {
+            if (c.keeps)
+                continue;
+            SCOPED_TRACE(std::string(switched ? "switched, " : "main window closed, ") + c.how);
+            ASSERT_TRUE(openMain());
+            // Work's stored frame is the window's own.
+            switchTo(1);
+            switchTo(0);
+            const Rect before = info->groups().at(0).winRect;
+            ASSERT_EQ(main->storedFrame(), before);
+
+            choose(ButtonMenu(*main, *info, 0).model(), "Button size & columns");
+            auto* size = qobject_cast<ButtonView*>(findWindow("Button settings"));
+            ASSERT_TRUE(size);
+            size->slider(ButtonView::Width)->setValue(12);  // 200
+            size->slider(ButtonView::Columns)->setValue(2); // 3: one row
+            ASSERT_TRUE(waitFor([&] { return main->storedFrame().width > before.width; }));
+            ASSERT_LT(main->storedFrame().height, before.height);
+
+            if (switched)
+                switchTo(1);
+            else
+                dismissWindow(SceneId::main);
+            c.close(size);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(info->groups().at(0).winRect, before)
+                << text(info->groups().at(0).winRect) << " stored, " << text(before) << " before";
+            if (switched) {
+                EXPECT_EQ(layoutOf(*main), storedLayout());
+                dismissWindow(SceneId::main); // saves
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            Info saved;
+            ASSERT_TRUE(saved.loadData(info->dataFileURL()));
+            ASSERT_EQ(saved.groups().size(), 2);
+            EXPECT_EQ(saved.groups().at(0).winRect, before)
+                << text(saved.groups().at(0).winRect) << " saved, " << text(before) << " before";
+        }
     }
 }
 

@@ -103,7 +103,6 @@ TEST_F(EditViewTest, EveryWayOfClosing)
             expected.shortKey = 0x200 + 40;
             EXPECT_EQ(buttons[index], expected);
             EXPECT_TRUE(saved());
-            EXPECT_TRUE(posted.isEmpty());
             ASSERT_EQ(watchStrings.size(), 1u);
             EXPECT_EQ(watchStrings[0].watchString, "sc");
             EXPECT_EQ(watchStrings[0].button, index);
@@ -113,17 +112,11 @@ TEST_F(EditViewTest, EveryWayOfClosing)
             ASSERT_EQ(buttons.size(), 1);
             EXPECT_EQ(buttons[0], existingButton());
             EXPECT_FALSE(saved());
-            if (c.isNew) {
-                ASSERT_EQ(posted.size(), 1);
-                const QVariant count = posted[0].value(QStringLiteral("buttons"));
-                EXPECT_EQ(count.typeId(), QMetaType::Int);
-                EXPECT_EQ(count.toInt(), 1);
-            } else {
-                EXPECT_TRUE(posted.isEmpty());
-            }
             EXPECT_TRUE(watchStrings.empty());
             EXPECT_TRUE(watchKeys.empty());
         }
+        // The main window lays the group out from the store: nothing needs posting.
+        EXPECT_TRUE(posted.isEmpty());
         EXPECT_GT(info.groups()[0].editRect.width, 0);
         EXPECT_FALSE(info.disableMain());
         EXPECT_TRUE(typedText.isEmpty());
