@@ -1,25 +1,13 @@
 #include "platform/x11/XStatusAreaWatch.h"
 
 #include "platform/Log.h"
+#include "platform/x11/XAtom.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
 #include <xcb/xcb.h>
-
-namespace {
-
-xcb_atom_t intern(xcb_connection_t* c, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
-} // namespace
 
 XStatusAreaWatch::XStatusAreaWatch(QObject* parent) : QObject(parent) {}
 
@@ -47,8 +35,9 @@ bool XStatusAreaWatch::start(std::function<void(bool)> onChanged)
     for (int i = 0; i < screen && it.rem > 1; ++i)
         xcb_screen_next(&it);
     m_root = it.data->root;
-    m_selection = intern(c, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
-    m_managerAtom = intern(c, "MANAGER");
+    const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+    m_selection = internAtom(c, selection.constData());
+    m_managerAtom = internAtom(c, "MANAGER");
     // A new tray host tells the root window's structure watchers.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
