@@ -16,7 +16,8 @@ bool rolledUp = false;
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 
-void AppDelegate::applicationDidFinishLaunching(const QList<QAction*>& moreTitleEntries)
+void AppDelegate::applicationDidFinishLaunching(bool haveStatusArea,
+                                                const QList<QAction*>& statusMenuEntries)
 {
     logLine(QStringLiteral("applicationDidFinishLaunching"));
     // The background policy itself lives in the windows: every scene window is made with
@@ -29,11 +30,38 @@ void AppDelegate::applicationDidFinishLaunching(const QList<QAction*>& moreTitle
     if (menu->actions().isEmpty()) {
         menu->addAction(QStringLiteral("Search"), this, &AppDelegate::showSearch);
         menu->addAction(QStringLiteral("Settings"), this, &AppDelegate::showSettings);
-        menu->addActions(moreTitleEntries);
+        for (QAction* entry : statusMenuEntries)
+            m_statusMenuEntries.append(entry);
+        if (!haveStatusArea)
+            offerStatusMenuEntries(true);
     }
+    if (StatusAreaWatch* watch = services().statusAreaWatch)
+        watch->start([this](bool present) { statusAreaChanged(present); });
 
     if (ActiveWindowWatch* watch = services().activeWindowWatch)
         watch->start([this](const QString& name) { appDidActivate(name); });
+}
+
+void AppDelegate::statusAreaChanged(bool present)
+{
+    logLine(present ? QStringLiteral("A status area is back: the status menu offers Help, About "
+                                     "Zembrane and Quit again")
+                    : QStringLiteral("The status area is gone: the title menu offers Help, "
+                                     "About Zembrane and Quit"));
+    offerStatusMenuEntries(!present);
+}
+
+void AppDelegate::offerStatusMenuEntries(bool offer)
+{
+    QMenu* menu = titleMenu();
+    for (const QPointer<QAction>& entry : std::as_const(m_statusMenuEntries)) {
+        if (!entry)
+            continue; // went with the status menu
+        if (!offer)
+            menu->removeAction(entry);
+        else if (!menu->actions().contains(entry))
+            menu->addAction(entry);
+    }
 }
 
 void AppDelegate::showSearch()

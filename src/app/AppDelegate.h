@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -22,10 +23,15 @@ class AppDelegate : public QObject
 public:
     explicit AppDelegate(QObject* parent = nullptr);
 
-    // Runs once, after the windows that open at launch are open. `moreTitleEntries` follow
-    // "Search" and "Settings" in the title label's menu: the status menu's own entries where
-    // the desktop has no status area to show that menu.
-    void applicationDidFinishLaunching(const QList<QAction*>& moreTitleEntries = {});
+    // Runs once, after the windows that open at launch are open. `statusMenuEntries` (the status
+    // menu's entries after "Settings") follow "Search" and "Settings" in the title label's menu
+    // while the desktop has no status area to show that menu: from the start when
+    // `haveStatusArea` is false, and whenever services().statusAreaWatch reports the status
+    // area gone, until it reports one back.
+    void applicationDidFinishLaunching(bool haveStatusArea = true,
+                                       const QList<QAction*>& statusMenuEntries = {});
+    // A status area came (true) or went: the title label's menu follows.
+    void statusAreaChanged(bool present);
 
     void showSearch();
     void showSettings();
@@ -35,4 +41,10 @@ public:
     void titleDoubleClick();
     // A click on one of the program's notifications: opens its link when it is a web address.
     void notificationClicked(const QString& link);
+
+private:
+    // Adds the status menu's entries to the title label's menu, or takes them out again.
+    void offerStatusMenuEntries(bool offer);
+
+    QList<QPointer<QAction>> m_statusMenuEntries;
 };

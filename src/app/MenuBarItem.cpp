@@ -2,6 +2,7 @@
 
 #include "app/AppQuit.h"
 #include "app/SceneTable.h"
+#include "shell/MenuKeyEquivalents.h"
 #include "shell/WindowHelpers.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ MenuBarItem::MenuBarItem(QObject* parent)
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Quit"), command(Qt::Key_Q), this,
                       [] { AppQuit::request(Quitting::Cause::user); });
+    // The menu the program draws itself (for a tray host that embeds the icon) takes the
+    // keyboard while it is open: the key equivalents it shows work there.
+    new MenuKeyEquivalents(m_menu);
 
     m_icon->setIcon(QIcon::fromTheme(QStringLiteral("input-keyboard"), drawnKeyboard()));
     m_icon->setToolTip(QStringLiteral("Zembrane App"));

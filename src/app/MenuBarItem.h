@@ -8,7 +8,8 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The program's handle in the desktop's status area: the icon "Zembrane App" with its menu
-// (Show Window, Hide Window, Settings, Help, About Zembrane, Quit).
+// (Show Window, Hide Window, Settings, Help, About Zembrane, Quit). With the menu open, each
+// entry's key equivalent chooses it.
 class MenuBarItem : public QObject
 {
     Q_OBJECT
@@ -18,8 +19,8 @@ public:
 
     QMenu* menu() const { return m_menu; }
     QSystemTrayIcon* icon() const { return m_icon; }
-    // The entries after "Settings", with their dividers: Help, About Zembrane and Quit. A
-    // desktop without a status area offers them in the title label's menu. Show Window and Hide
+    // The entries after "Settings", with their dividers: Help, About Zembrane and Quit. While
+    // the desktop has no status area the title label's menu offers them. Show Window and Hide
     // Window are left out: they act on the window that menu belongs to, whose close button
     // hides it.
     QList<QAction*> entriesAfterSettings() const;

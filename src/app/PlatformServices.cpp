@@ -15,6 +15,7 @@
 #include "platform/x11/XKeyPoster.h"
 #include "platform/x11/XKeyWatch.h"
 #include "platform/x11/XKeyboardLayout.h"
+#include "platform/x11/XStatusAreaWatch.h"
 #include "shell/DialogKeyboardFocus.h"
 #include "shell/WindowHelpers.h"
 
@@ -28,6 +29,7 @@ struct PlatformServices::Owned
     QuitAwareDialogs dialogs{shownDialogs};
     DBusNotifier notifier;
     XActiveWindowWatch activeWindowWatch;
+    XStatusAreaWatch statusAreaWatch;
     XKeyboardLayout keyboardLayout;
     XKeyPoster keyPoster;
     XKeyWatch keyWatch;
@@ -45,6 +47,7 @@ PlatformServices::PlatformServices(AppDelegate& delegate) : m_owned(std::make_un
     s.dialogs = &m_owned->dialogs;
     s.notifier = &m_owned->notifier;
     s.activeWindowWatch = &m_owned->activeWindowWatch;
+    s.statusAreaWatch = &m_owned->statusAreaWatch;
     s.keyboardLayout = &m_owned->keyboardLayout;
     s.keyPoster = &m_owned->keyPoster;
     s.keyWatch = &m_owned->keyWatch;

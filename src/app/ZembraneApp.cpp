@@ -104,9 +104,8 @@ int ZembraneApp::main(int argc, char** argv)
         if (opensMainWindowAtLaunch(*sharedInfo, haveStatusArea) || showWhenLaunched)
             openWindow(SceneId::main);
         // Without a status area its menu's entries would be out of reach: the title label's
-        // menu offers them.
-        delegate.applicationDidFinishLaunching(
-            haveStatusArea ? QList<QAction*>() : menuBarItem->entriesAfterSettings());
+        // menu offers them, for as long as there is none.
+        delegate.applicationDidFinishLaunching(haveStatusArea, menuBarItem->entriesAfterSettings());
         launched = true;
     }
 

@@ -25,8 +25,8 @@ class MainTitleBar;
 // - titleBarDoubleClicked() is emitted on a double click on the title bar; the launch handler
 //   connects its roll-up toggle to it (the window itself only answers the messages).
 // - titleMenu() (mainwindow/TitleMenu.h) is the title label's menu; the launch handler adds
-//   "Search" and "Settings" to it, and the entries it is given for a desktop without a status
-//   area.
+//   "Search" and "Settings" to it, and the status menu's other entries while the desktop has
+//   no status area.
 // - Close the window with close() (or dismissWindow): that posts "CloseMessage" and saves when
 //   needed.
 class MainView : public QWidget

@@ -67,3 +67,14 @@ public:
     virtual ~ActiveWindowWatch() = default;
     virtual bool start(std::function<void(const QString& applicationName)> onActivated) = 0;
 };
+
+// Tells whether the desktop has a status area (a system tray) to show the program's icon in,
+// and reports when one comes or goes while the program runs (a panel that quits or restarts).
+class StatusAreaWatch
+{
+public:
+    virtual ~StatusAreaWatch() = default;
+    // Starts watching; `onChanged` gets each change, with whether a status area is there now.
+    // False when the desktop cannot be watched: nothing is reported then.
+    virtual bool start(std::function<void(bool present)> onChanged) = 0;
+};

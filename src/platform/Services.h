@@ -22,6 +22,7 @@ struct Services
     Sleeper* sleeper = nullptr;
     Notifier* notifier = nullptr;
     ActiveWindowWatch* activeWindowWatch = nullptr;
+    StatusAreaWatch* statusAreaWatch = nullptr;
     LoginItem* loginItem = nullptr;
     NotificationPermission* notificationPermission = nullptr;
     // Opens the user manual (the shell provides it; the first run calls it).

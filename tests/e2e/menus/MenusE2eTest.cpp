@@ -3,6 +3,7 @@
 #include "../mainwindow/DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
+#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -230,6 +231,110 @@ TEST_F(MenusE2e, AboutOpensFromTheTitleMenuWhereNoStatusAreaShowsTheStatusMenu)
     // The main window stays as it was.
     EXPECT_NE(session->visibleWindow(QStringLiteral("Zembrane")), 0u);
     EXPECT_TRUE(session->programOutput().contains("No status area on this desktop"));
+}
+
+// A status area on the private display: trayer, a panel that holds only a system tray, started
+// and quit as a user's panel is.
+class TrayHost
+{
+public:
+    bool start()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("trayer"),
+                        {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                         "100", "--heighttype", "pixel", "--height", "30"});
+        return m_process.waitForStarted(5000);
+    }
+    void quit()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    ~TrayHost()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            quit();
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(MenusE2e, TheTitleMenuFollowsAStatusAreaThatComesAndGoesAndTheStatusMenuTakesItsKeys)
+{
+    const QPoint label = frame().topLeft() + QPoint(40, titleBarHeight / 2);
+    // Opens the title label's menu with a right click, and closes it again with Escape: its
+    // height, -1 when it did not open. A click that comes while the menu before is still on its
+    // way out only ends that one: such a click is made again.
+    const auto titleMenuHeight = [&] {
+        QRect menu;
+        const auto open = [&] {
+            for (const QRect& r : menuFrames()) {
+                if (r.contains(label))
+                    menu = r;
+            }
+            return !menu.isNull();
+        };
+        for (int attempt = 0; attempt < 3 && menu.isNull(); ++attempt) {
+            session->clickAt(label, 3);
+            DesktopSession::waitFor(open, 3000);
+        }
+        keys({"Escape"});
+        DesktopSession::waitFor([&] {
+            const QList<QRect> frames = menuFrames();
+            return std::none_of(frames.begin(), frames.end(),
+                                [&](const QRect& r) { return r.contains(label); });
+        });
+        return menu.isNull() ? -1 : menu.height();
+    };
+    // The program's icon in the status area: its one window named as a menu is, while no menu
+    // is open.
+    const auto trayIcon = [&] {
+        QRect icon;
+        DesktopSession::waitFor([&] {
+            const QList<QRect> frames = menuFrames();
+            icon = frames.size() == 1 ? frames.first() : QRect();
+            return !icon.isNull();
+        });
+        return icon;
+    };
+
+    // No status area at start: Help, About Zembrane and Quit are in the title menu.
+    const int withStatusEntries = titleMenuHeight();
+    ASSERT_GT(withStatusEntries, 0);
+    EXPECT_TRUE(menuFrames().isEmpty()); // no icon anywhere
+
+    // A panel with a status area starts: the icon goes into it, and the title menu holds only
+    // Search and Settings.
+    TrayHost tray;
+    ASSERT_TRUE(tray.start());
+    ASSERT_FALSE(trayIcon().isNull());
+    const int ownEntries = titleMenuHeight();
+    ASSERT_GT(ownEntries, 0);
+    EXPECT_LT(ownEntries, withStatusEntries);
+
+    // The panel quits: the icon is gone with it, and the entries are back in the title menu.
+    tray.quit();
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return menuFrames().isEmpty(); }));
+    EXPECT_EQ(titleMenuHeight(), withStatusEntries);
+
+    // It starts again: the icon comes back, and the entries leave the title menu.
+    ASSERT_TRUE(tray.start());
+    const QRect icon = trayIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(titleMenuHeight(), ownEntries);
+
+    // The status menu, opened with a click on the icon, takes the key equivalents it shows.
+    session->clickAt(icon.center());
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return menuFrames().size() == 2; }));
+    keys({"ctrl+t"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->visibleWindow(QStringLiteral("Zembrane Settings")) != 0; }));
+    EXPECT_EQ(menuFrames().size(), 1); // the menu closed, the icon stays
 }
 
 } // namespace

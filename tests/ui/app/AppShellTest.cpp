@@ -9,8 +9,10 @@
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
+#include "platform/Quitting.h"
 #include "platform/Services.h"
 #include "support/FakeOpener.h"
+#include "support/FakeStatusAreaWatch.h"
 #include "support/WaitFor.h"
 #include "typing/TriggerMatcher.h"
 
@@ -19,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Launch = Scene::Launch;
@@ -109,6 +112,63 @@ TEST(MenuBarItem, ShowAndHideWindowOpenOneMainWindowAndCloseIt)
     actions[1]->trigger(); // closed already: nothing
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Scenes::clear();
+    sharedInfo = nullptr;
+}
+
+TEST(MenuBarItem, KeyEquivalentsChooseTheirEntriesWhileTheMenuIsOpen)
+{
+    testApp();
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    FakeOpener opener;
+    services().opener = &opener;
+    LogCapture log;
+    MenuBarItem item;
+    QMenu* menu = item.menu();
+    const auto open = [&](const QString& id) { return Scenes::window(id) != nullptr; };
+    const auto helpAsked = [&] {
+        return !opener.urls.isEmpty() || log.lines.contains("PDF not found in bundle.");
+    };
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> chosen;
+    } cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, [&] { return open(SceneId::main); }},
+        {Qt::Key_T, Qt::ControlModifier, [&] { return open(SceneId::settings); }},
+        {Qt::Key_A, Qt::ControlModifier, [&] { return open(SceneId::about); }},
+        {Qt::Key_H, Qt::ControlModifier, [&] { return !open(SceneId::main); }},
+        {Qt::Key_F, Qt::ControlModifier, helpAsked},
+        {Qt::Key_Q, Qt::ControlModifier, [] { return Quitting::requested(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.modifiers | c.key).toString().toStdString());
+        menu->popup(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_FALSE(c.chosen());
+        QTest::keyClick(menu, c.key, c.modifiers);
+        EXPECT_TRUE(c.chosen());
+        // As a click on the entry does, the choice closes the menu.
+        EXPECT_FALSE(menu->isVisible());
+    }
+    Quitting::reset();
+
+    // A modifier more than the equivalent's own chooses nothing: the menu stays open.
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(open(SceneId::main));
+    menu->hide();
+
+    for (const QString& id : {SceneId::settings, SceneId::about})
+        dismissWindow(id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    services() = Services();
     sharedInfo = nullptr;
 }
 
@@ -259,7 +319,7 @@ TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOther
     titleMenu()->clear();
     {
         MenuBarItem item;
-        delegate.applicationDidFinishLaunching(item.entriesAfterSettings());
+        delegate.applicationDidFinishLaunching(false, item.entriesAfterSettings());
         QStringList entries;
         for (const QAction* a : titleMenu()->actions())
             entries << (a->isSeparator()
@@ -281,6 +341,58 @@ TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOther
     }
     // The entries go with the status menu; the label's own stay.
     EXPECT_EQ(titleMenu()->actions().size(), 2);
+    titleMenu()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    sharedInfo = nullptr;
+}
+
+TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaThatGoesAndComesBack)
+{
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    const QStringList own{"Search", "Settings"};
+    const QStringList withStatusEntries{
+        "Search", "Settings", "-", "Help Ctrl+F", "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"};
+    const auto entries = [] {
+        QStringList out;
+        for (const QAction* a : titleMenu()->actions())
+            out << (a->isSeparator()
+                        ? QStringLiteral("-")
+                        : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
+        return out;
+    };
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "status area at start" : "none at start");
+        titleMenu()->clear();
+        FakeStatusAreaWatch watch;
+        services().statusAreaWatch = &watch;
+        MenuBarItem item;
+        AppDelegate launched;
+        LogCapture log;
+        launched.applicationDidFinishLaunching(atStart, item.entriesAfterSettings());
+        EXPECT_EQ(watch.starts, 1);
+        EXPECT_EQ(entries(), atStart ? own : withStatusEntries);
+
+        // The panel that held the status area quits, starts again, quits again.
+        watch.report(false);
+        EXPECT_EQ(entries(), withStatusEntries);
+        EXPECT_TRUE(log.lines.contains(QStringLiteral(
+            "The status area is gone: the title menu offers Help, About Zembrane and Quit")));
+        titleMenu()->actions().at(4)->trigger();
+        EXPECT_NE(Scenes::window(SceneId::about), nullptr);
+        dismissWindow(SceneId::about);
+        watch.report(true);
+        EXPECT_EQ(entries(), own);
+        watch.report(false);
+        watch.report(false); // told twice: no second set
+        EXPECT_EQ(entries(), withStatusEntries);
+        // The status menu keeps all its entries throughout.
+        EXPECT_EQ(item.menu()->actions().size(), 9);
+        services().statusAreaWatch = nullptr;
+    }
     titleMenu()->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Scenes::clear();

@@ -1,18 +1,22 @@
 #include "../../ui/shell/TestApp.h"
 #include "XPeer.h"
 #include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
 #include "app/SceneTable.h"
+#include "mainwindow/TitleMenu.h"
 #include "model/Info.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/x11/WindowProperties.h"
 #include "platform/x11/XActiveWindowWatch.h"
+#include "platform/x11/XStatusAreaWatch.h"
 #include "shell/DialogKeyboardFocus.h"
 #include "shell/KeyboardFocusScope.h"
 #include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -199,6 +203,44 @@ TEST_F(ShellX11, ActivatingAnotherApplicationEmptiesTheTypedText)
     EXPECT_EQ(log.lines.filter(QStringLiteral("Application activated")),
               (QStringList{"Application activated: Receiver", "Application activated: Other"}));
     EXPECT_TRUE(typedText.isEmpty());
+}
+
+TEST_F(ShellX11, TheTitleMenuFollowsATrayHostThatEndsAndComesBack)
+{
+    XStatusAreaWatch watch;
+    services().statusAreaWatch = &watch;
+    MenuBarItem item;
+    AppDelegate delegate;
+    LogCapture log;
+    titleMenu()->clear();
+    // The private X server starts without a status area.
+    delegate.applicationDidFinishLaunching(false, item.entriesAfterSettings());
+    ASSERT_EQ(titleMenu()->actions().size(), 7);
+    const auto reports = [&] { return log.lines.filter(QStringLiteral("status area")); };
+    const QString back = QStringLiteral(
+        "A status area is back: the status menu offers Help, About Zembrane and Quit again");
+    const QString gone = QStringLiteral(
+        "The status area is gone: the title menu offers Help, About Zembrane and Quit");
+
+    auto host = std::make_unique<XPeer>();
+    host->becomeTrayHost();
+    ASSERT_TRUE(waitFor([&] { return titleMenu()->actions().size() == 2; }));
+
+    // A new host takes the status area over before the old one ends: no change. Then the last
+    // host ends, as a panel that quits.
+    auto next = std::make_unique<XPeer>();
+    next->becomeTrayHost();
+    host.reset();
+    next.reset();
+    ASSERT_TRUE(waitFor([&] { return titleMenu()->actions().size() == 7; }));
+    EXPECT_EQ(reports(), (QStringList{back, gone}));
+
+    // The panel starts again.
+    XPeer again;
+    again.becomeTrayHost();
+    ASSERT_TRUE(waitFor([&] { return titleMenu()->actions().size() == 2; }));
+    EXPECT_EQ(reports(), (QStringList{back, gone, back}));
+    titleMenu()->clear();
 }
 
 TEST_F(ShellX11, AfterADialogTheFocusReturnsToTheWindowThatHadIt)

@@ -94,6 +94,29 @@ public:
         xcb_flush(c);
     }
 
+    // Becomes the desktop's status area, as a tray host does: owns _NET_SYSTEM_TRAY_S0 with a
+    // window of its own and announces it. The status area ends with this connection.
+    void becomeTrayHost()
+    {
+        const xcb_window_t w = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(c, w, selection, XCB_CURRENT_TIME);
+        xcb_client_message_event_t ev = {};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = root;
+        ev.type = atom("MANAGER");
+        ev.data.data32[0] = XCB_CURRENT_TIME;
+        ev.data.data32[1] = selection;
+        ev.data.data32[2] = w;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        // Done on the server before this returns.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
     xcb_window_t inputFocus()
     {
         auto* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
