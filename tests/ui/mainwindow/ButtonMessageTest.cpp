@@ -108,7 +108,7 @@ TEST_F(MainViewFixture, ShowGroupStoresTheFrameIntoTheGroupShownBefore)
     setGroups({makeGroup("Work", 5), makeGroup("Mail", 4)});
     MainView& v = open();
     v.move(200, 100);
-    QTRY_COMPARE(v.pos(), QPoint(200, 100));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(200, 100); }));
     MessageBus::instance().post(Messages::button, {{"showGroup", "Mail"}, {"showButton", -1}});
     EXPECT_EQ(v.groupNum(), 1);
     EXPECT_EQ(info->groups().at(0).winRect.x, 200);

@@ -4,6 +4,7 @@
 #include "model/Info.h"
 #include "model/MainWindowFlags.h"
 #include "support/UiFixture.h"
+#include "support/WaitFor.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -43,7 +43,7 @@ TEST_F(MainViewFixture, GridFillsColumnByColumnWithTheHeaderFirst)
     ASSERT_NE(v.buttonCell(11), nullptr);
     EXPECT_EQ(v.numPerCol(), 3);
     EXPECT_EQ(v.buttonCell(11)->pos(), QPoint(404, 1));
-    QTRY_COMPARE(v.width(), 5 * 100 + 4);
+    ASSERT_TRUE(waitFor([&] { return v.width() == 5 * 100 + 4; }));
 }
 
 TEST_F(MainViewFixture, ReorderedGroupsAreLaidOutAsTheGroupNowShown)
@@ -66,7 +66,7 @@ TEST_F(MainViewFixture, ReorderedGroupsAreLaidOutAsTheGroupNowShown)
     EXPECT_EQ(v.buttonFontSize(), 11);
     ASSERT_NE(v.buttonCell(4), nullptr);
     EXPECT_EQ(v.buttonCell(4)->size(), QSize(90, 30));
-    QTRY_COMPARE(v.width(), 2 * 90 + 1);
+    ASSERT_TRUE(waitFor([&] { return v.width() == 2 * 90 + 1; }));
     EXPECT_EQ(info->settings().groupNum, 1);
 }
 
@@ -91,14 +91,14 @@ TEST_F(MainViewFixture, SelectGroupStoresTheOldFrameAndAppliesTheNewOne)
     setGroups({makeGroup("First", 4), second});
     MainView& v = open();
     v.move(40, 60);
-    QTRY_COMPARE(v.pos(), QPoint(40, 60));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(40, 60); }));
     const QSize firstSize = v.size();
     groupChanged = false;
 
     v.selectGroup(1, true);
     EXPECT_EQ(info->groups().at(0).winRect,
               storedAt(40, 60, firstSize.width(), firstSize.height()));
-    QTRY_COMPARE(v.pos(), QPoint(300, 200));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(300, 200); }));
     EXPECT_EQ(v.groupNum(), 1);
     EXPECT_EQ(v.numButton(), 2);
     EXPECT_EQ(info->settings().groupNum, 1);
@@ -107,10 +107,10 @@ TEST_F(MainViewFixture, SelectGroupStoresTheOldFrameAndAppliesTheNewOne)
     // Without the frame store the group shown so far keeps what it had.
     const Rect kept = info->groups().at(1).winRect;
     v.move(10, 10);
-    QTRY_COMPARE(v.pos(), QPoint(10, 10));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(10, 10); }));
     v.selectGroup(0, false);
     EXPECT_EQ(info->groups().at(1).winRect, kept);
-    QTRY_COMPARE(v.pos(), QPoint(40, 60));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(40, 60); }));
 }
 
 TEST_F(MainViewFixture, AStoredFrameOnNoScreenIsNotApplied)
@@ -120,7 +120,7 @@ TEST_F(MainViewFixture, AStoredFrameOnNoScreenIsNotApplied)
     setGroups({makeGroup("Near", 1), far});
     MainView& v = open();
     v.move(30, 40);
-    QTRY_COMPARE(v.pos(), QPoint(30, 40));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(30, 40); }));
     v.selectGroup(1, true);
     QTest::qWait(20);
     EXPECT_EQ(v.pos(), QPoint(30, 40));
@@ -131,12 +131,12 @@ TEST_F(MainViewFixture, RollUpThenUnrollRestoresTheFrame)
     setGroups({makeGroup("Mail", 6, 2)});
     MainView& v = open();
     v.move(120, 90);
-    QTRY_COMPARE(v.pos(), QPoint(120, 90));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(120, 90); }));
     const QSize full = v.size();
 
     MessageBus::instance().post(Messages::rollup);
     EXPECT_FALSE(v.showInterface());
-    QTRY_COMPARE(v.height(), v.titleBar()->height());
+    ASSERT_TRUE(waitFor([&] { return v.height() == v.titleBar()->height(); }));
     EXPECT_EQ(info->groups().at(0).winRect, storedAt(120, 90, full.width(), full.height()));
     // While rolled up, "ButtonMessage" is not heard.
     MessageBus::instance().post(Messages::button, {{"width", 200.0}});
@@ -144,8 +144,8 @@ TEST_F(MainViewFixture, RollUpThenUnrollRestoresTheFrame)
 
     MessageBus::instance().post(Messages::unroll, {{"reset", false}});
     EXPECT_TRUE(v.showInterface());
-    QTRY_COMPARE(v.size(), full);
-    QTRY_COMPARE(v.pos(), QPoint(120, 90));
+    ASSERT_TRUE(waitFor([&] { return v.size() == full; }));
+    ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(120, 90); }));
     EXPECT_FALSE(windowMoved);
 }
 
@@ -219,7 +219,7 @@ TEST_F(MainViewFixture, SwitcherRightClickCyclesThroughTheGroups)
         setGroups(groups, c.start);
         MainView& v = open();
         v.move(50, 70);
-        QTRY_COMPARE(v.pos(), QPoint(50, 70));
+        ASSERT_TRUE(waitFor([&] { return v.pos() == QPoint(50, 70); }));
         QTest::mouseClick(v.headerCell()->switcher(), Qt::RightButton, c.modifiers);
         EXPECT_EQ(v.groupNum(), c.target) << c.groups << " groups from " << c.start;
         EXPECT_EQ(v.headerCell()->groupName(), QStringLiteral("G%1").arg(c.target));
@@ -344,7 +344,7 @@ TEST_F(MainViewFixture, ClosingSavesOnlyAfterAMoveOrAGroupChoice)
     ASSERT_TRUE(info->saveData(path));
     ASSERT_TRUE(QFile::remove(path));
     moved.move(77, 66);
-    QTRY_VERIFY(windowMoved);
+    ASSERT_TRUE(waitFor([&] { return windowMoved; }));
     moved.close();
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(info->groups().at(0).winRect.x, 77);
