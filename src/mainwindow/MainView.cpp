@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "shell/FrameSpring.h"
 #include "shell/RightClickView.h"
+#include "shell/WindowPlacement.h"
 #include "typing/TypeText.h"
 #include "update/UpdateCheck.h"
 
@@ -33,6 +34,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zembrane"));
+    m_placement = new WindowPlacement(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -181,6 +181,30 @@ void withholdMinimize(QWindow* window)
     xcb_flush(c);
 }
 
+bool startMove(QWindow* window, QPoint grab)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w || !windowManagerRuns(c))
+        return false;
+    const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
+    const auto supported = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTED"));
+    if (std::find(supported.begin(), supported.end(), moveResize) == supported.end())
+        return false;
+    // A manager that lists the actions it allows and leaves the move out ignores the request.
+    const auto allowed = read32(c, w, internAtom(c, "_NET_WM_ALLOWED_ACTIONS"));
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(),
+                                      internAtom(c, "_NET_WM_ACTION_MOVE")) == allowed.end())
+        return false;
+    constexpr uint32_t directionMove = 8, sourceApplication = 1;
+    // The manager grabs the pointer for the move; ours (the button's) must end first.
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    sendToRoot(c, w, moveResize, static_cast<uint32_t>(grab.x()), static_cast<uint32_t>(grab.y()),
+               directionMove, XCB_BUTTON_INDEX_1, sourceApplication);
+    xcb_flush(c);
+    return true;
+}
+
 uint32_t desktopOf(QWindow* window)
 {
     xcb_connection_t* c = connection();
