@@ -85,6 +85,13 @@ bool windowManagerRuns(xcb_connection_t* c)
     return !check.empty() && check[0] != 0 && exists(c, check[0]);
 }
 
+// The running window manager lists the atom `name` in _NET_SUPPORTED.
+bool supports(xcb_connection_t* c, const char* name)
+{
+    const auto supported = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), internAtom(c, name)) != supported.end();
+}
+
 void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d0, uint32_t d1,
                 uint32_t d2, uint32_t d3 = 0, uint32_t d4 = 0)
 {
@@ -185,11 +192,7 @@ bool startMove(QWindow* window, QPoint grab)
 {
     xcb_connection_t* c = connection();
     const xcb_window_t w = idOf(window);
-    if (!c || !w || !windowManagerRuns(c))
-        return false;
-    const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
-    const auto supported = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTED"));
-    if (std::find(supported.begin(), supported.end(), moveResize) == supported.end())
+    if (!c || !w || !windowManagerRuns(c) || !supports(c, "_NET_WM_MOVERESIZE"))
         return false;
     // A manager that lists the actions it allows and leaves the move out ignores the request.
     const auto allowed = read32(c, w, internAtom(c, "_NET_WM_ALLOWED_ACTIONS"));
@@ -199,10 +202,28 @@ bool startMove(QWindow* window, QPoint grab)
     constexpr uint32_t directionMove = 8, sourceApplication = 1;
     // The manager grabs the pointer for the move; ours (the button's) must end first.
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-    sendToRoot(c, w, moveResize, static_cast<uint32_t>(grab.x()), static_cast<uint32_t>(grab.y()),
-               directionMove, XCB_BUTTON_INDEX_1, sourceApplication);
+    sendToRoot(c, w, internAtom(c, "_NET_WM_MOVERESIZE"), static_cast<uint32_t>(grab.x()),
+               static_cast<uint32_t>(grab.y()), directionMove, XCB_BUTTON_INDEX_1,
+               sourceApplication);
     xcb_flush(c);
     return true;
+}
+
+void raise(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return;
+    if (windowManagerRuns(c) && supports(c, "_NET_RESTACK_WINDOW")) {
+        constexpr uint32_t sourcePager = 2, noSibling = 0;
+        sendToRoot(c, w, internAtom(c, "_NET_RESTACK_WINDOW"), sourcePager, noSibling,
+                   XCB_STACK_MODE_ABOVE);
+    } else {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
+    xcb_flush(c);
 }
 
 uint32_t desktopOf(QWindow* window)

@@ -35,6 +35,11 @@ void withholdMinimize(QWindow* window);
 // window (_NET_WM_ALLOWED_ACTIONS without _NET_WM_ACTION_MOVE); the caller then moves it itself.
 bool startMove(QWindow* window, QPoint grab);
 
+// Brings the window in front of the other windows of its layer, without giving it the keyboard:
+// through the window manager as a pager asks (_NET_RESTACK_WINDOW) where it offers that, since
+// some ignore a raise that a window shown without activation asks for itself.
+void raise(QWindow* window);
+
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise. 0 when none.
 uint32_t activeWindow();

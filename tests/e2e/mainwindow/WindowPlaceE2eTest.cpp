@@ -168,6 +168,46 @@ TEST_P(WindowPlaceE2e, AWindowManagersPlacementAsTheWindowShowsIsNoMoveOfTheUser
     }
 }
 
+TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
+{
+    const QString manager = QString::fromLatin1(GetParam());
+    if (manager.isEmpty())
+        GTEST_SKIP() << "without a window manager a window mapped last is on top";
+    if (manager == QLatin1String("i3"))
+        GTEST_SKIP() << "i3 raises a floating window only as it gives it the keyboard";
+    // The main window where the settings window opens: the middle of the screen.
+    const QString main = QString::number(session->mainWindow());
+    session->xdotool({"windowmove", "--sync", main, "660", "400"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->mainFrame().topLeft() == QPoint(660, 400); }));
+    session->clickAt(session->mainFrame().topLeft() + QPoint(40, titleBarHeight / 2), 3);
+    const QString settings = QStringLiteral("Zembrane Settings");
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        session->xdotool({"key", "--delay", "80", "Down", "Down", "Return"});
+        return session->visibleWindow(settings) != 0;
+    }));
+    const unsigned long settingsWindow = session->visibleWindow(settings);
+    ASSERT_TRUE(session->geometry(settingsWindow).intersects(session->mainFrame()));
+
+    // Bottom to top, as the window manager stacks them.
+    const auto stacking = [] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        xprop.waitForFinished(5000);
+        QList<unsigned long> windows;
+        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+        for (const QString& item : out.section(QLatin1Char('#'), 1).split(QLatin1Char(',')))
+            windows.append(item.trimmed().toULong(nullptr, 16));
+        return windows;
+    };
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        const QList<unsigned long> order = stacking();
+        return order.contains(session->mainWindow()) &&
+               order.indexOf(settingsWindow) > order.indexOf(session->mainWindow());
+    })) << "main "
+        << session->mainWindow() << ", settings " << settingsWindow;
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlaceE2e,
                          ::testing::Values("openbox", "fluxbox", "i3", ""),
                          [](const ::testing::TestParamInfo<const char*>& info) {
