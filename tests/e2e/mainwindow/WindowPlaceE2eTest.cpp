@@ -47,14 +47,8 @@ protected:
         if (!manager.isEmpty()) {
             ASSERT_TRUE(session->startWindowManager(manager)) << qPrintable(manager);
         }
-        GroupData g(QStringLiteral("Work"));
-        ButtonData b;
-        b.name = QStringLiteral("Hello");
-        b.text = QStringLiteral("hello");
-        g.buttons = {b};
-        g.numButtons = 1;
-        g.buttonWidth = windowWidth;
-        g.buttonHeight = 30;
+        GroupData g = oneButtonGroup(QStringLiteral("Work"), QStringLiteral("Hello"),
+                                     QStringLiteral("hello"), windowWidth, 30);
         g.winRect = storedFrameAt(startPlace, QSize(windowWidth, windowHeight));
         ASSERT_TRUE(writeDataFile(dataFilePath(), {g}));
         ASSERT_NO_FATAL_FAILURE(start());
