@@ -1,6 +1,7 @@
 #include "mainwindow/MainTitleBar.h"
 
 #include "mainwindow/TitleMenu.h"
+#include "platform/x11/WindowProperties.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,24 +80,29 @@ void MainTitleBar::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressed = true;
-    m_systemMove = false;
+    m_ownMove = false;
     m_pressGlobal = event->globalPosition().toPoint();
     m_windowStart = window()->pos();
 }
 
 void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || m_systemMove)
+    if (!m_pressed)
         return;
     const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
-    if (delta.manhattanLength() < QApplication::startDragDistance())
-        return;
-    // The window manager moves the window; where it cannot, we follow the pointer.
-    QWindow* handle = window()->windowHandle();
-    if (handle && handle->startSystemMove()) {
-        m_systemMove = true;
-        m_pressed = false;
-        return;
+    if (!m_ownMove) {
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        // The window manager moves the window from where the button went down, so the point
+        // grabbed stays under the pointer; where it will not, we follow the pointer ourselves.
+        QWindow* handle = window()->windowHandle();
+        if (handle &&
+            WindowProperties::startMove(
+                handle, (QPointF(m_pressGlobal) * handle->devicePixelRatio()).toPoint())) {
+            m_pressed = false;
+            return;
+        }
+        m_ownMove = true;
     }
     window()->move(m_windowStart + delta);
 }
@@ -104,7 +110,7 @@ void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
 void MainTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressed = false;
-    m_systemMove = false;
+    m_ownMove = false;
     QWidget::mouseReleaseEvent(event);
 }
 

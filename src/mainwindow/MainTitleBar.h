@@ -40,7 +40,7 @@ private:
     QToolButton* m_close;
     bool m_menuEnabled = true;
     bool m_pressed = false;
-    bool m_systemMove = false;
+    bool m_ownMove = false; // the window manager does not move it: we follow the pointer
     QPoint m_pressGlobal;
     QPoint m_windowStart;
 };

@@ -13,6 +13,7 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Services.h"
 #include "shell/RightClickView.h"
+#include "shell/WindowPlacement.h"
 #include "typing/TypeText.h"
 #include "update/UpdateCheck.h"
 
@@ -32,6 +33,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zembrane"));
+    m_placement = new WindowPlacement(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

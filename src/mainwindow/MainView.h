@@ -14,6 +14,7 @@ class HeaderCell;
 class Info;
 class QMenu;
 class MainTitleBar;
+class WindowPlacement;
 
 // The main window "Zembrane": the shown group's buttons in a grid filled column by column,
 // with the group header as the first cell. A frameless window that floats above the others,
@@ -80,7 +81,9 @@ public:
     void setNumGroup(int numGroup) { m_numGroup = numGroup; }
     void refreshButtonCount();
 
-    // The window's frame in stored coordinates; applying one that lies on no screen does nothing.
+    // The window's frame in stored coordinates: its own client area (a frameless window), at the
+    // place asked for that shows it where it stands, whatever offset a window manager adds.
+    // Applying a frame that lies on no screen does nothing.
     Rect storedFrame() const;
     void applyFrame(const Rect& frame);
 
@@ -114,7 +117,7 @@ private:
     QPointer<QMenu> m_groupMenu;
     QPointer<QMenu> m_contextMenu;
     bool m_lastDisableMain = false;
-    QPoint m_appliedPos{-100000, -100000};
+    WindowPlacement* m_placement = nullptr;
     // The title-bar double click's unroll.
     FrameSpring m_spring{this};
 

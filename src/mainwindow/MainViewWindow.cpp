@@ -4,15 +4,15 @@
 #include "model/MainWindowFlags.h"
 #include "platform/MessageBus.h"
 #include "shell/FrameGeometry.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
 
 Rect MainView::storedFrame() const
 {
     // While the unroll springs open, the frame it opens to.
-    QRect frame = frameGeometry();
-    frame.setSize(frame.size() - size() + m_spring.finalSize());
-    return toStoredFrame(frame, mainScreenGeometry());
+    return toStoredFrame(QRect(m_placement->askedPlace(), m_spring.finalSize()),
+                         mainScreenGeometry());
 }
 
 void MainView::applyFrame(const Rect& frame)
@@ -21,8 +21,7 @@ void MainView::applyFrame(const Rect& frame)
     if (!frameOnSomeScreen(target, screenGeometries()))
         return;
     target = keepTopOnScreen(target, availableScreenGeometries());
-    m_appliedPos = target.topLeft();
-    move(target.topLeft());
+    m_placement->place(target.topLeft());
 }
 
 void MainView::storeFrameInto(int group)
@@ -41,8 +40,10 @@ void MainView::storeFrameInto(int group)
 void MainView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    // Our own placement of a stored frame is no move of the user's.
-    if (isVisible() && pos() != m_appliedPos)
+    // Our own placement of a stored frame, and the window manager's as it shows the window,
+    // are no move of the user's.
+    const bool moved = m_placement->movedElsewhere();
+    if (isVisible() && moved)
         windowMoved = true;
 }
 

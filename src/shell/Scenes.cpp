@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -87,6 +88,48 @@ protected:
     }
 };
 
+void bringForward(QWidget* window)
+{
+    if (WindowProperties::available())
+        WindowProperties::raise(window->windowHandle());
+    else
+        window->raise();
+}
+
+// Brings the window in front as it is shown, once the window manager has mapped it: some leave
+// a window shown without activation behind the main window, which floats as well.
+class FrontOnShowWatch : public QObject
+{
+public:
+    explicit FrontOnShowWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_pending = true;
+            QWindow* handle = m_window->windowHandle();
+            if (handle && handle != m_handle) {
+                handle->installEventFilter(this);
+                m_handle = handle;
+            }
+        } else if (m_pending && watched == m_handle && event->type() == QEvent::Expose &&
+                   m_handle->isExposed()) {
+            m_pending = false;
+            bringForward(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
+    bool m_pending = false;
+};
+
 Qt::WindowFlags flagsFor(const Scene& scene)
 {
     Qt::WindowFlags f = Qt::Window | Qt::WindowDoesNotAcceptFocus;
@@ -132,6 +175,7 @@ void configure(QWidget* w, const Scene& scene)
         new RoundedClip(w, 4);
     WindowObserver::attach(w);
     new CloseWatch(w, scene.identifier);
+    new FrontOnShowWatch(w);
     if (!scene.userMinimizable)
         new NoMinimizeWatch(w);
 }
@@ -199,7 +243,7 @@ QWidget* openWindow(const QString& identifier)
         if (open->isMinimized())
             open->showNormal();
         open->show();
-        open->raise();
+        bringForward(open);
         return open;
     }
     if (!scene->factory) {

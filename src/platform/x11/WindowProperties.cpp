@@ -78,6 +78,13 @@ bool windowManagerRuns(xcb_connection_t* c)
     return !check.empty() && check[0] != 0 && exists(c, check[0]);
 }
 
+// The running window manager lists the atom `name` in _NET_SUPPORTED.
+bool supports(xcb_connection_t* c, const char* name)
+{
+    const auto supported = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), internAtom(c, name)) != supported.end();
+}
+
 void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d0, uint32_t d1,
                 uint32_t d2, uint32_t d3 = 0, uint32_t d4 = 0)
 {
@@ -171,6 +178,44 @@ void withholdMinimize(QWindow* window)
     hints[1] = functions;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motif, motif, 32,
                         static_cast<uint32_t>(hints.size()), hints.data());
+    xcb_flush(c);
+}
+
+bool startMove(QWindow* window, QPoint grab)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w || !windowManagerRuns(c) || !supports(c, "_NET_WM_MOVERESIZE"))
+        return false;
+    // A manager that lists the actions it allows and leaves the move out ignores the request.
+    const auto allowed = read32(c, w, internAtom(c, "_NET_WM_ALLOWED_ACTIONS"));
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(),
+                                      internAtom(c, "_NET_WM_ACTION_MOVE")) == allowed.end())
+        return false;
+    constexpr uint32_t directionMove = 8, sourceApplication = 1;
+    // The manager grabs the pointer for the move; ours (the button's) must end first.
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    sendToRoot(c, w, internAtom(c, "_NET_WM_MOVERESIZE"), static_cast<uint32_t>(grab.x()),
+               static_cast<uint32_t>(grab.y()), directionMove, XCB_BUTTON_INDEX_1,
+               sourceApplication);
+    xcb_flush(c);
+    return true;
+}
+
+void raise(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w)
+        return;
+    if (windowManagerRuns(c) && supports(c, "_NET_RESTACK_WINDOW")) {
+        constexpr uint32_t sourcePager = 2, noSibling = 0;
+        sendToRoot(c, w, internAtom(c, "_NET_RESTACK_WINDOW"), sourcePager, noSibling,
+                   XCB_STACK_MODE_ABOVE);
+    } else {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
     xcb_flush(c);
 }
 

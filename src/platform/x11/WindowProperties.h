@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +26,18 @@ bool isOnAllDesktops(QWindow* window);
 // Tells the window manager, through the functions of _MOTIF_WM_HINTS, that the window cannot be
 // minimised or maximised; its other functions and its decorations stay as they are.
 void withholdMinimize(QWindow* window);
+
+// Asks the window manager to move the window with the pointer, as from `grab`, the pointer's
+// place in native root coordinates when the button went down: the point grabbed stays under the
+// pointer however far it has gone since. The caller's pointer grab ends. False, with nothing
+// asked, when no window manager that moves windows runs, or when it withholds the move from this
+// window (_NET_WM_ALLOWED_ACTIONS without _NET_WM_ACTION_MOVE); the caller then moves it itself.
+bool startMove(QWindow* window, QPoint grab);
+
+// Brings the window in front of the other windows of its layer, without giving it the keyboard:
+// through the window manager as a pager asks (_NET_RESTACK_WINDOW) where it offers that, since
+// some ignore a raise that a window shown without activation asks for itself.
+void raise(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise. 0 when none.

@@ -27,15 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
-        GroupData work(QStringLiteral("Work"));
-        ButtonData hello;
-        hello.name = QStringLiteral("Hello");
-        hello.text = QStringLiteral("hello");
-        work.buttons = {hello};
-        work.numButtons = 1;
-        work.columns = 1;
-        work.buttonWidth = cellWidth;
-        work.buttonHeight = cellHeight;
+        const GroupData work = oneButtonGroup(QStringLiteral("Work"), QStringLiteral("Hello"),
+                                              QStringLiteral("hello"), cellWidth, cellHeight);
         dataFile = dataFilePath();
         ASSERT_TRUE(writeDataFile(dataFile, {work}));
         ASSERT_TRUE(receiver.start());

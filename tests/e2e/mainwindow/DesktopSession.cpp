@@ -1,6 +1,8 @@
 #include "DesktopSession.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 DesktopSession::DesktopSession(const QString& dataHome, const QString& configHome)
@@ -51,12 +53,29 @@ QString DesktopSession::xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-bool DesktopSession::startWindowManager()
+bool DesktopSession::startWindowManager(const QString& name)
 {
+    QStringList arguments;
+    QProcessEnvironment env = environment();
+    if (name == QLatin1String("openbox")) {
+        arguments = {QStringLiteral("--sm-disable")};
+    } else if (name == QLatin1String("i3")) {
+        // Its own small configuration: no bar, no first-run wizard.
+        const QString config = m_configHome + QStringLiteral("/i3-test.conf");
+        QDir().mkpath(m_configHome);
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) || file.write("font pango:monospace 8\n") < 0)
+            return false;
+        file.close();
+        arguments = {QStringLiteral("-c"), config};
+    } else if (name == QLatin1String("fluxbox")) {
+        // It writes its settings into the home folder on its first start.
+        env.insert(QStringLiteral("HOME"), m_configHome);
+    }
     m_windowManager = std::make_unique<QProcess>();
-    m_windowManager->setProcessEnvironment(environment());
+    m_windowManager->setProcessEnvironment(env);
     m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    m_windowManager->start(name, arguments);
     if (!m_windowManager->waitForStarted(5000))
         return false;
     return waitFor([] {

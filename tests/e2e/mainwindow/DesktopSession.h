@@ -16,8 +16,9 @@ public:
     explicit DesktopSession(const QString& dataHome, const QString& configHome);
     ~DesktopSession();
 
-    // Starts openbox and waits until it manages the screen.
-    bool startWindowManager();
+    // Starts a window manager ("openbox", "fluxbox" or "i3") and waits until it manages the
+    // screen.
+    bool startWindowManager(const QString& name = QStringLiteral("openbox"));
     // Starts the built program and waits until its main window is visible.
     bool startProgram();
     // Stops the program and returns everything it logged.

@@ -9,6 +9,22 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A group of one button, in one column of cells of `width` x `height`.
+inline GroupData oneButtonGroup(const QString& name, const QString& buttonName, const QString& text,
+                                int width, int height)
+{
+    GroupData group(name);
+    ButtonData button;
+    button.name = buttonName;
+    button.text = text;
+    group.buttons = {button};
+    group.numButtons = 1;
+    group.columns = 1;
+    group.buttonWidth = width;
+    group.buttonHeight = height;
+    return group;
+}
+
 // Writes a data file of these groups that shows `shownGroup`, opens the main window at start
 // and never looks for updates.
 inline bool writeDataFile(const QString& path, const QList<GroupData>& groups, int shownGroup = 0)

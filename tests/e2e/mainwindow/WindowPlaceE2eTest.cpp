@@ -1,0 +1,212 @@
+// The main window's place on a private X server, under several window managers and none:
+// dragged by its title bar as a user drags it, and kept from one start to the next whatever a
+// window manager does to it as it shows it.
+#include "DesktopTest.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int titleBarHeight = 22;
+constexpr int screenHeight = 900;
+// One group of one 130 x 30 button: the header and the button in one column.
+constexpr int windowWidth = 130;
+constexpr int windowHeight = titleBarHeight + 1 + 2 * 30 + 3;
+const QPoint startPlace(300, 200);
+
+// The group's frame in stored coordinates (origin bottom-left of the screen, y upwards) for a
+// window at `topLeft`.
+Rect storedFrameAt(QPoint topLeft, QSize size)
+{
+    Rect r;
+    r.x = topLeft.x();
+    r.y = screenHeight - (topLeft.y() + size.height());
+    r.width = size.width();
+    r.height = size.height();
+    return r;
+}
+
+std::string describe(const Rect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x).arg(r.y).arg(r.width).arg(r.height).toStdString();
+}
+
+// The window manager of each case; empty for none.
+class WindowPlaceE2e : public DesktopTest<::testing::TestWithParam<const char*>>
+{
+protected:
+    bool startsWindowManager() const override { return false; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        const QString manager = QString::fromLatin1(GetParam());
+        if (!manager.isEmpty()) {
+            ASSERT_TRUE(session->startWindowManager(manager)) << qPrintable(manager);
+        }
+        GroupData g = oneButtonGroup(QStringLiteral("Work"), QStringLiteral("Hello"),
+                                     QStringLiteral("hello"), windowWidth, 30);
+        g.winRect = storedFrameAt(startPlace, QSize(windowWidth, windowHeight));
+        ASSERT_TRUE(writeDataFile(dataFilePath(), {g}));
+        ASSERT_NO_FATAL_FAILURE(start());
+    }
+
+    // Starts the program and waits until the window manager has taken its window.
+    void start()
+    {
+        ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
+        if (QString::fromLatin1(GetParam()).isEmpty())
+            return;
+        ASSERT_TRUE(DesktopSession::waitFor([&] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                        {"-id", QString::number(session->mainWindow()), "WM_STATE"});
+            xprop.waitForFinished(5000);
+            return xprop.readAllStandardOutput().contains("Normal");
+        }));
+    }
+
+    QString pointArg(int value) { return QString::number(value); }
+
+    // Presses the button at `from`, moves the pointer in steps by `by` and lets go once the
+    // window has followed it to `expected`.
+    bool drag(QPoint from, QPoint by, QPoint expected)
+    {
+        session->xdotool({"mousemove", "--sync", pointArg(from.x()), pointArg(from.y())});
+        session->xdotool({"mousedown", "1"});
+        constexpr int steps = 15;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + by * i / steps;
+            session->xdotool({"mousemove", pointArg(at.x()), pointArg(at.y())});
+        }
+        // A window manager follows the pointer's moves once it has taken the drag: the pointer
+        // stirs on the spot until the window is there.
+        const QPoint to = from + by;
+        const bool followed = DesktopSession::waitFor([&] {
+            session->xdotool({"mousemove", pointArg(to.x() + 1), pointArg(to.y())});
+            session->xdotool({"mousemove", pointArg(to.x()), pointArg(to.y())});
+            return session->mainFrame().topLeft() == expected;
+        });
+        session->xdotool({"mouseup", "1"});
+        return followed;
+    }
+
+    // Closes the window with its close button and returns the shown group's stored frame.
+    Rect closeAndReadFrame()
+    {
+        const QString path = dataFilePath();
+        const QDateTime before = QFileInfo(path).lastModified();
+        session->clickAt(session->mainFrame().topLeft() + QPoint(14, titleBarHeight / 2));
+        EXPECT_TRUE(DesktopSession::waitFor(
+            [&] { return session->visibleWindow(QStringLiteral("Zembrane")) == 0; }));
+        EXPECT_TRUE(
+            DesktopSession::waitFor([&] { return QFileInfo(path).lastModified() != before; }));
+        const QList<GroupData> groups = savedGroups();
+        return groups.isEmpty() ? Rect() : groups.at(0).winRect;
+    }
+};
+
+TEST_P(WindowPlaceE2e, TitleBarDragMovesTheWindowWithThePointAGrabbedAndStoresItsPlace)
+{
+    const QRect before = session->mainFrame();
+    // The drag starts at the label and ends wherever the pointer is let go.
+    const QPoint grab = before.topLeft() + QPoint(60, titleBarHeight / 2);
+    const QPoint by(150, 150);
+    ASSERT_TRUE(drag(grab, by, before.topLeft() + by))
+        << "window at " << session->mainFrame().x() << "," << session->mainFrame().y()
+        << ", expected " << before.x() + by.x() << "," << before.y() + by.y();
+    const QRect after = session->mainFrame();
+    EXPECT_EQ(after.size(), before.size());
+
+    // The group keeps the place the drag gave it, measured as the start measured the one it
+    // applied: whatever shift a window manager adds as it shows the window stays out.
+    const QPoint shift = before.topLeft() - startPlace;
+    const Rect stored = closeAndReadFrame();
+    EXPECT_EQ(stored, storedFrameAt(after.topLeft() - shift, after.size())) << describe(stored);
+
+    // The next start shows the window where it was let go.
+    session->programOutput();
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame() == after; }))
+        << session->mainFrame().x() << "," << session->mainFrame().y();
+}
+
+TEST_P(WindowPlaceE2e, AWindowManagersPlacementAsTheWindowShowsIsNoMoveOfTheUsers)
+{
+    const QRect shown = session->mainFrame();
+    EXPECT_EQ(shown.size(), QSize(windowWidth, windowHeight));
+    // A roll-up and an unroll put the window back where it was.
+    const QPoint titleBar = shown.topLeft() + QPoint(shown.width() - 10, titleBarHeight / 2);
+    session->xdotool({"mousemove", "--sync", pointArg(titleBar.x()), pointArg(titleBar.y())});
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_TRUE(
+        DesktopSession::waitFor([&] { return session->mainFrame().height() == titleBarHeight; }));
+    session->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame() == shown; }))
+        << session->mainFrame().x() << "," << session->mainFrame().y() << " "
+        << session->mainFrame().width() << "x" << session->mainFrame().height();
+
+    // Nobody moved it: the group keeps the frame it had, and the window its place, start after
+    // start.
+    const Rect written = storedFrameAt(startPlace, QSize(windowWidth, windowHeight));
+    for (int run = 0; run < 2; ++run) {
+        const Rect stored = closeAndReadFrame();
+        EXPECT_EQ(stored, written) << "run " << run << ": " << describe(stored);
+        session->programOutput();
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame() == shown; }))
+            << "run " << run << ": " << session->mainFrame().x() << "," << session->mainFrame().y();
+    }
+}
+
+TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
+{
+    const QString manager = QString::fromLatin1(GetParam());
+    if (manager.isEmpty())
+        GTEST_SKIP() << "without a window manager a window mapped last is on top";
+    if (manager == QLatin1String("i3"))
+        GTEST_SKIP() << "i3 raises a floating window only as it gives it the keyboard";
+    // The main window where the settings window opens: the middle of the screen.
+    const QString main = QString::number(session->mainWindow());
+    session->xdotool({"windowmove", "--sync", main, "660", "400"});
+    ASSERT_TRUE(DesktopSession::waitFor(
+        [&] { return session->mainFrame().topLeft() == QPoint(660, 400); }));
+    session->clickAt(session->mainFrame().topLeft() + QPoint(40, titleBarHeight / 2), 3);
+    const QString settings = QStringLiteral("Zembrane Settings");
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        session->xdotool({"key", "--delay", "80", "Down", "Down", "Return"});
+        return session->visibleWindow(settings) != 0;
+    }));
+    const unsigned long settingsWindow = session->visibleWindow(settings);
+    ASSERT_TRUE(session->geometry(settingsWindow).intersects(session->mainFrame()));
+
+    // Bottom to top, as the window manager stacks them.
+    const auto stacking = [] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        xprop.waitForFinished(5000);
+        QList<unsigned long> windows;
+        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+        for (const QString& item : out.section(QLatin1Char('#'), 1).split(QLatin1Char(',')))
+            windows.append(item.trimmed().toULong(nullptr, 16));
+        return windows;
+    };
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        const QList<unsigned long> order = stacking();
+        return order.contains(session->mainWindow()) &&
+               order.indexOf(settingsWindow) > order.indexOf(session->mainWindow());
+    })) << "main "
+        << session->mainWindow() << ", settings " << settingsWindow;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlaceE2e,
+                         ::testing::Values("openbox", "fluxbox", "i3", ""),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string name = info.param;
+                             return name.empty() ? std::string("none") : name;
+                         });
+
+} // namespace
