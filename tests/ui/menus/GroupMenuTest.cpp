@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -200,50 +201,100 @@ TEST_F(MenusFixture, ExportThenImportRoundTripsThroughThePanels)
     EXPECT_EQ(savedGroups(*info).size(), 3);
 }
 
-TEST_F(MenusFixture, ALongGroupNameIsProposedShortEnoughForTheRealSavePanel)
+TEST_F(MenusFixture, TheRealSavePanelWritesTheProposedNameAsItShowsIt)
 {
-    const QString longName = QString(300, QLatin1Char('n'));
-    setGroups({makeGroup(longName, 1)});
-    MainView& v = open();
     DialogKeyboardFocus dialogFocus;
     QtDialogs real{dialogFocus};
     services().dialogs = &real;
     const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", dir.path().toUtf8());
+    const QDir folder(dir.filePath("home"));
+    ASSERT_TRUE(folder.mkpath("."));
+    qputenv("HOME", folder.path().toUtf8());
+    // Files the panel could take a quoted name for.
+    const QStringList others = {".group", "best", "keys.group"};
+    for (const QString& other : others) {
+        QFile f(folder.filePath(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("someone else's file");
+    }
 
-    // The panel, then the alert that reports the export.
-    QString proposed;
-    bool saveEnabled = false;
-    QString reported;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
-            proposed = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            QPushButton* save =
-                panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
-            saveEnabled = save && save->isEnabled();
-            if (saveEnabled)
-                save->click();
-            else
-                panel->reject();
-        } else if (auto* alert = qobject_cast<QMessageBox*>(modal)) {
-            reported = alert->text();
-            alert->buttons().constFirst()->click();
+    const std::pair<QString, QString> cases[] = {
+        {QString(300, QLatin1Char('n')), QString(249, QLatin1Char('n')) + QStringLiteral(".group")},
+        {QStringLiteral("My \"best\" keys"), QStringLiteral("My _best_ keys.group")},
+        {QStringLiteral("*?<>|:\""), QStringLiteral("*?<>|:_.group")},
+    };
+    for (const auto& [group, expected] : cases) {
+        SCOPED_TRACE(group.toStdString());
+        setGroups({makeGroup(group, 1)});
+        MainView& v = open();
+        // The panel, then the alert that reports the export; a question whether to replace a
+        // file is answered No.
+        QString proposed;
+        bool saveEnabled = false;
+        QStringList questions;
+        QString reported;
+        QString where;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+                if (!questions.isEmpty()) {
+                    panel->reject();
+                    return;
+                }
+                proposed = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                QPushButton* save =
+                    panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                saveEnabled = save && save->isEnabled();
+                // Not from within this timer: a question the panel asks would stop it.
+                if (saveEnabled)
+                    QTimer::singleShot(0, save, &QPushButton::click);
+                else
+                    panel->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (qobject_cast<QFileDialog*>(box->parentWidget())) {
+                    questions << box->text();
+                    box->reject();
+                    return;
+                }
+                reported = box->text();
+                where = box->informativeText();
+                box->buttons().constFirst()->click();
+            }
+        });
+        poll.start();
+        choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+        poll.stop();
+        // The panel may still be closing while the next one opens.
+        QApplication::processEvents();
+
+        EXPECT_EQ(proposed.toStdString(), expected.toStdString());
+        EXPECT_TRUE(saveEnabled);
+        EXPECT_EQ(questions.join('\n').toStdString(), "");
+        EXPECT_EQ(reported.toStdString(), "Export complete");
+        EXPECT_EQ(where.toStdString(),
+                  (group + QStringLiteral(" group exported to ") +
+                   QUrl::fromLocalFile(folder.filePath(expected)).toString(QUrl::FullyEncoded))
+                      .toStdString());
+        if (!QFile::exists(folder.filePath(expected))) {
+            ADD_FAILURE() << "nothing written under the name shown";
+            continue;
         }
-    });
-    poll.start();
-    choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
-    poll.stop();
+        Info reader;
+        ASSERT_TRUE(reader.importGroup(folder.filePath(expected)));
+        EXPECT_EQ(reader.groups().constLast().name, group);
+    }
     qputenv("HOME", home);
-
-    EXPECT_EQ(proposed, QString(249, QLatin1Char('n')) + QStringLiteral(".group"));
-    EXPECT_TRUE(saveEnabled);
-    EXPECT_EQ(reported, QStringLiteral("Export complete"));
-    EXPECT_TRUE(QFile::exists(dir.filePath(proposed)));
+    // Nothing else in the folder was written.
+    for (const QString& other : others) {
+        QFile f(folder.filePath(other));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("someone else's file")) << other.toStdString();
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), others.size() + 3);
 }
 
 TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)
