@@ -88,6 +88,7 @@ public:
     bool saveData(const QString& path);
     // saveData to the data file's own location.
     bool saveDataFile() { return saveData(dataFileURL()); }
+    // Writes one group to a group file; never onto the data file.
     bool exportGroup(int group, const QString& path);
     void updateWatchLists();
 
@@ -100,6 +101,7 @@ signals:
 private:
     template <typename T> void write(T& field, const T& value, Property property);
     QString dataFilePath() const;
+    // Whether the path names the data file, also through a link or another spelling.
     bool isDataFile(const QString& path) const;
     void createExampleData();
     void keepUnreadableDataFile(const QString& path);

@@ -43,6 +43,17 @@ Expected<DataFileText::Content, LoadError> readDataFile(const QString& path)
     return *content;
 }
 
+// The path with every link followed, for a file not made yet too (through its folder).
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = file.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
+}
+
 } // namespace
 
 QString Info::dataFilePath() const
@@ -56,8 +67,7 @@ QString Info::dataFilePath() const
 bool Info::isDataFile(const QString& path) const
 {
     const QString own = dataFilePath();
-    return !path.isEmpty() && !own.isEmpty() &&
-           QFileInfo(path).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
+    return !path.isEmpty() && !own.isEmpty() && resolvedPath(path) == resolvedPath(own);
 }
 
 QString Info::dataFileURL()

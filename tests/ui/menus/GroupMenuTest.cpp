@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -295,6 +296,54 @@ TEST_F(MenusFixture, TheRealSavePanelWritesTheProposedNameAsItShowsIt)
         EXPECT_EQ(f.readAll(), QByteArray("someone else's file")) << other.toStdString();
     }
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), others.size() + 3);
+}
+
+TEST_F(MenusFixture, AnExportOntoTheDataFileIsRefusedAndTheFileKeptAsItWas)
+{
+    setGroups({makeGroup("A", 2), makeGroup("B", 1)}, 1);
+    MainView& v = open();
+    ASSERT_TRUE(info->saveDataFile());
+    const QString dataFile = info->dataFileURL();
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(dataFile);
+    ASSERT_FALSE(before.isEmpty());
+    const QFileInfo data(dataFile);
+    ASSERT_TRUE(QFile::link(dataFile, dir.filePath("link.zembrane")));
+    ASSERT_TRUE(QFile::link(data.absolutePath(), dir.filePath("folder link")));
+
+    const QString paths[] = {
+        dataFile,
+        dir.filePath("link.zembrane"),
+        dir.filePath("folder link/") + data.fileName(),
+        data.absolutePath() + QStringLiteral("/../") + data.dir().dirName() +
+            QStringLiteral("/./") + data.fileName(),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.asked.clear();
+        dialogs.pathAnswers = {path};
+        choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+        ASSERT_EQ(dialogs.asked.size(), 2);
+        EXPECT_EQ(dialogs.asked.at(1).kind, QStringLiteral("alert"));
+        EXPECT_EQ(dialogs.asked.at(1).message.toStdString(),
+                  "An error occured while exporting the group.");
+        EXPECT_TRUE(dialogs.asked.at(1).information.contains(path));
+        EXPECT_EQ(bytes(dataFile), before);
+        EXPECT_TRUE(QFileInfo(dir.filePath("link.zembrane")).isSymLink());
+    }
+    EXPECT_EQ(savedGroups(*info).size(), 2);
+    EXPECT_EQ(groupNames(), (QStringList{"A", "B"}));
+
+    // Another file beside it is written as any.
+    dialogs.asked.clear();
+    dialogs.pathAnswers = {data.absoluteDir().filePath("B.group")};
+    choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked.at(1).message.toStdString(), "Export complete");
+    EXPECT_EQ(bytes(dataFile), before);
 }
 
 TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)
