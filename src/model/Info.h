@@ -80,7 +80,9 @@ public:
     QString dataFileURL();
     // Replaces settings and groups with the file's, or leaves both as they were. A missing data
     // file (first run) gives the example data, the user manual and a save; a data file that
-    // exists but cannot be read is kept aside under a new name, and the user is told where.
+    // exists but cannot be read is kept aside under a new name, and the user is told where. A
+    // data file without a group keeps its settings and gets the example group; a chosen file
+    // without one is refused.
     bool loadData(const QString& path);
     // Appends the group of a group file.
     bool importGroup(const QString& path);
@@ -105,6 +107,7 @@ private:
     bool isDataFile(const QString& path) const;
     void createExampleData();
     void keepUnreadableDataFile(const QString& path);
+    bool loadWithoutGroups(const QString& path, const SettingsData& settings);
 
     QList<GroupData> m_groups;
     SettingsData m_settings;

@@ -115,6 +115,8 @@ bool Info::saveData(const QString& path)
 bool Info::loadData(const QString& path)
 {
     Expected<DataFileText::Content, LoadError> content = readDataFile(path);
+    if (content && content->groups.isEmpty())
+        return loadWithoutGroups(path, content->settings);
     if (content) {
         setSettings(content->settings);
         setGroups(content->groups);
@@ -142,6 +144,21 @@ bool Info::loadData(const QString& path)
         if (m_protectedPath.isEmpty())
             saveDataFile();
     }
+    return false;
+}
+
+bool Info::loadWithoutGroups(const QString& path, const SettingsData& settings)
+{
+    logLine(QStringLiteral("Error loading data: The file holds no group."));
+    if (!isDataFile(path))
+        return false; // a chosen file: the store and the data file stay as they were
+    // The main window shows a group, and the user needs one to work in: the file's settings are
+    // kept, with the example group of a first run in the groups' place.
+    setSettings(settings);
+    createExampleData();
+    showAlert(QStringLiteral("The data file holds no group."),
+              QStringLiteral("Its settings are kept, and the group \"Examples\" was added to it."));
+    saveDataFile();
     return false;
 }
 

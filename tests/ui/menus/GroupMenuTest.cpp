@@ -2,6 +2,8 @@
 
 #include "MenusFixture.h"
 #include "mainwindow/HeaderCell.h"
+#include "model/EncryptedText.h"
+#include "model/RecordsJson.h"
 #include "model/WatchLists.h"
 #include "platform/qt/QtDialogs.h"
 #include "shell/DialogKeyboardFocus.h"
@@ -344,6 +346,40 @@ TEST_F(MenusFixture, AnExportOntoTheDataFileIsRefusedAndTheFileKeptAsItWas)
     ASSERT_EQ(dialogs.asked.size(), 2);
     EXPECT_EQ(dialogs.asked.at(1).message.toStdString(), "Export complete");
     EXPECT_EQ(bytes(dataFile), before);
+}
+
+TEST_F(MenusFixture, ADataFileWithNoGroupKeepsItsSettingsAndGivesAGroupToWorkIn)
+{
+    SettingsData settings;
+    settings.numGroups = 0;
+    settings.groupNum = 3;
+    settings.showOnStart = false;
+    settings.checkForUpdates = false;
+    settings.favTextColors = {3, 4};
+    ASSERT_TRUE(EncryptedText::writeFile(info->dataFileURL(), RecordsJson::settingsLine(settings)));
+    info->loadData(info->dataFileURL()); // as the start-up does
+
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked.at(0).kind, QStringLiteral("alert"));
+    EXPECT_EQ(dialogs.asked.at(0).message.toStdString(), "The data file holds no group.");
+    SettingsData expected = settings;
+    expected.groupNum = 0;
+    EXPECT_EQ(info->settings(), expected);
+    // On disk: the settings, and the group shown.
+    Info reader;
+    ASSERT_TRUE(reader.loadData(info->dataFileURL()));
+    EXPECT_EQ(reader.settings(), expected);
+    EXPECT_EQ(reader.groups(), info->groups());
+
+    // The window shows the example group, and the user works on from there.
+    MainView& v = open();
+    EXPECT_EQ(v.headerCell()->groupName(), QStringLiteral("Examples"));
+    EXPECT_EQ(v.numGroup(), 1);
+    EXPECT_EQ(v.numButton(), 2);
+    dialogs.textAnswers = {QStringLiteral("Mail")};
+    choose(GroupMenu(v, *info).model(), {"New group"});
+    EXPECT_EQ(v.headerCell()->groupName(), QStringLiteral("Mail"));
+    EXPECT_EQ(savedGroups(*info).size(), 2);
 }
 
 TEST_F(MenusFixture, ImportOfAFileThatIsNoGroupFileChangesAndSavesNothing)
