@@ -13,9 +13,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -298,6 +301,103 @@ TEST_F(MenusFixture, TheRealSavePanelWritesTheProposedNameAsItShowsIt)
         EXPECT_EQ(f.readAll(), QByteArray("someone else's file")) << other.toStdString();
     }
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), others.size() + 3);
+}
+
+namespace {
+
+// The real dialogs, with the save panel's answer scripted.
+class SavePathDialogs : public QtDialogs
+{
+public:
+    using QtDialogs::QtDialogs;
+    QString path;
+    std::optional<QString> savePath(const QString&, const QString&, const QString&) override
+    {
+        return path;
+    }
+};
+
+// Dark pixels of an image: the ink of its text.
+int ink(const QImage& image, const QRegion& area)
+{
+    int count = 0;
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 110;
+    }
+    return count;
+}
+
+// The ink of a text drawn whole on one line, as a widget draws it.
+int inkOnOneLine(const QString& text, const QWidget& like)
+{
+    const QFontMetrics metrics(like.font());
+    QImage image(metrics.horizontalAdvance(text) + 40, metrics.height() + 8, QImage::Format_RGB32);
+    image.fill(like.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.setFont(like.font());
+    painter.setPen(like.palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(20, 4 + metrics.ascent()), text);
+    painter.end();
+    return ink(image, QRegion(image.rect()));
+}
+
+} // namespace
+
+TEST_F(MenusFixture, TheExportCompleteAlertShowsALongPathWholeWithinItsWidth)
+{
+    setGroups({makeGroup("Mail", 1)});
+    MainView& v = open();
+    DialogKeyboardFocus dialogFocus;
+    SavePathDialogs real{dialogFocus};
+    services().dialogs = &real;
+    const int screenWidth = QApplication::primaryScreen()->availableGeometry().width();
+
+    // Paths whose one word is about as wide as the screen, and wider.
+    for (int length = 80; length <= 240; length += 20) {
+        SCOPED_TRACE(length);
+        const QString folder = dir.filePath(QString(length, QLatin1Char('x')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        real.path = folder + QStringLiteral("/Mail.group");
+        QString message;
+        QString information;
+        int shown = 0;
+        int whole = 0;
+        int width = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            message = box->text();
+            information = box->informativeText();
+            width = box->width();
+            // Everything but the icon and the button is text.
+            QRegion text(box->rect());
+            for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible() && w->width() > 0 &&
+                    (qobject_cast<QDialogButtonBox*>(w) ||
+                     (qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->pixmap().isNull())))
+                    text -= w->geometry();
+            }
+            shown = ink(box->grab().toImage(), text);
+            whole = inkOnOneLine(message, *box) + inkOnOneLine(information, *box);
+            box->buttons().constFirst()->click();
+        });
+        poll.start();
+        choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+        poll.stop();
+
+        EXPECT_EQ(message.toStdString(), "Export complete");
+        EXPECT_TRUE(information.endsWith(QStringLiteral("/Mail.group")));
+        EXPECT_LE(width, screenWidth);
+        // No part of the text is cut off at the alert's edge.
+        ASSERT_GT(whole, 0);
+        EXPECT_NEAR(double(shown) / whole, 1.0, 0.04) << shown << " of " << whole;
+    }
 }
 
 TEST_F(MenusFixture, AnExportOntoTheDataFileIsRefusedAndTheFileKeptAsItWas)
