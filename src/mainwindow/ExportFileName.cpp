@@ -26,6 +26,7 @@ QString exportFileName(const QString& groupName)
     const QString extension = QStringLiteral(".group");
     QString name = groupName;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('"'), QLatin1Char('_'));
     name.replace(QChar(u'\0'), QLatin1Char('_'));
 
     const qsizetype room = maxFileNameBytes - extension.toUtf8().size();

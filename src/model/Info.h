@@ -80,7 +80,9 @@ public:
     QString dataFileURL();
     // Replaces settings and groups with the file's, or leaves both as they were. A missing data
     // file (first run) gives the example data, the user manual and a save; a data file that
-    // exists but cannot be read is kept aside under a new name, and the user is told where.
+    // exists but cannot be read is kept aside under a new name, and the user is told where. A
+    // data file without a group keeps its settings and gets the example group; a chosen file
+    // without one is refused.
     bool loadData(const QString& path);
     // Appends the group of a group file.
     bool importGroup(const QString& path);
@@ -88,6 +90,7 @@ public:
     bool saveData(const QString& path);
     // saveData to the data file's own location.
     bool saveDataFile() { return saveData(dataFileURL()); }
+    // Writes one group to a group file; never onto the data file.
     bool exportGroup(int group, const QString& path);
     void updateWatchLists();
 
@@ -100,9 +103,11 @@ signals:
 private:
     template <typename T> void write(T& field, const T& value, Property property);
     QString dataFilePath() const;
+    // Whether the path names the data file, also through a link or another spelling.
     bool isDataFile(const QString& path) const;
     void createExampleData();
     void keepUnreadableDataFile(const QString& path);
+    bool loadWithoutGroups(const QString& path, const SettingsData& settings);
 
     QList<GroupData> m_groups;
     SettingsData m_settings;

@@ -13,6 +13,12 @@ bool Info::exportGroup(int group, const QString& path)
     };
     if (group < 0 || group >= m_groups.size())
         return fail(QStringLiteral("There is no group number %1.").arg(group + 1));
+    // It holds every group and the settings: one group written over it would be all that is
+    // left should the program end before its next save.
+    if (isDataFile(path))
+        return fail(QStringLiteral("\"%1\" is the data file of Zembrane, which holds all groups "
+                                   "and the settings. Choose another file for the group.")
+                        .arg(path));
     Expected<QByteArray> plain = RecordsJson::groupLine(m_groups.at(group));
     if (!plain)
         return fail(plain.error());

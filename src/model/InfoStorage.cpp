@@ -43,6 +43,17 @@ Expected<DataFileText::Content, LoadError> readDataFile(const QString& path)
     return *content;
 }
 
+// The path with every link followed, for a file not made yet too (through its folder).
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = file.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
+}
+
 } // namespace
 
 QString Info::dataFilePath() const
@@ -56,8 +67,7 @@ QString Info::dataFilePath() const
 bool Info::isDataFile(const QString& path) const
 {
     const QString own = dataFilePath();
-    return !path.isEmpty() && !own.isEmpty() &&
-           QFileInfo(path).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
+    return !path.isEmpty() && !own.isEmpty() && resolvedPath(path) == resolvedPath(own);
 }
 
 QString Info::dataFileURL()
@@ -105,6 +115,8 @@ bool Info::saveData(const QString& path)
 bool Info::loadData(const QString& path)
 {
     Expected<DataFileText::Content, LoadError> content = readDataFile(path);
+    if (content && content->groups.isEmpty())
+        return loadWithoutGroups(path, content->settings);
     if (content) {
         setSettings(content->settings);
         setGroups(content->groups);
@@ -132,6 +144,21 @@ bool Info::loadData(const QString& path)
         if (m_protectedPath.isEmpty())
             saveDataFile();
     }
+    return false;
+}
+
+bool Info::loadWithoutGroups(const QString& path, const SettingsData& settings)
+{
+    logLine(QStringLiteral("Error loading data: The file holds no group."));
+    if (!isDataFile(path))
+        return false; // a chosen file: the store and the data file stay as they were
+    // The main window shows a group, and the user needs one to work in: the file's settings are
+    // kept, with the example group of a first run in the groups' place.
+    setSettings(settings);
+    createExampleData();
+    showAlert(QStringLiteral("The data file holds no group."),
+              QStringLiteral("Its settings are kept, and the group \"Examples\" was added to it."));
+    saveDataFile();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DialogFocus.h"
 #include "platform/InputBlock.h"
+#include "platform/qt/AlertText.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,6 +26,27 @@ QString plain(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The box's own labels break lines between words only, so a long name or a path without a space
+// would run past its edge: each text is shown in its label's place by an AlertText, which breaks
+// such a word too. The labels stay, hidden, with the texts the box itself reads (its copy to the
+// clipboard).
+void showWrapping(QMessageBox& box)
+{
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        auto* label = box.findChild<QLabel*>(QLatin1String(name));
+        if (!label || label->text().isEmpty() || !box.layout())
+            continue;
+        auto* text = new AlertText(label->text(), &box);
+        text->setFont(label->font());
+        text->setContentsMargins(label->contentsMargins());
+        if (!box.layout()->replaceWidget(label, text)) {
+            delete text;
+            continue;
+        }
+        label->hide();
+    }
+}
+
 void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
              const QString& information)
 {
@@ -37,6 +59,7 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
     // a path that looks like markup.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setTextFormat(Qt::PlainText);
+    showWrapping(box);
     // The window manager shows the program's name, not the executable's. Only the native
     // window carries it: the widget keeps no title, so a look-up of the main window by its
     // title never finds an alert.

@@ -1,6 +1,26 @@
 #include "mainwindow/ExportFileName.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+
+TEST(ExportFileName, NamesThePanelWouldReadAsAnotherFileAreCleaned)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("My \"best\" keys"), QStringLiteral("My _best_ keys.group")},
+        {QStringLiteral("Mail/Work"), QStringLiteral("Mail_Work.group")},
+        {QStringLiteral("\"a/b\" and /c\""), QStringLiteral("_a_b_ and _c_.group")},
+        // Only the quote misbehaves in the panel; the rest is a valid file name as it stands.
+        {QStringLiteral("*?<>|:\""), QStringLiteral("*?<>|:_.group")},
+        {QStringLiteral("~ [a] \\ 'b' ..; $HOME"), QStringLiteral("~ [a] \\ 'b' ..; $HOME.group")},
+    };
+    for (const auto& [group, expected] : cases) {
+        SCOPED_TRACE(group.toStdString());
+        EXPECT_EQ(exportFileName(group).toStdString(), expected.toStdString());
+    }
+    // A long name with quotes is cleaned, then shortened.
+    const QString quoted = exportFileName(QString(300, QLatin1Char('"')));
+    EXPECT_EQ(quoted, QString(249, QLatin1Char('_')) + QStringLiteral(".group"));
+}
 
 TEST(ExportFileName, LongNamesAreShortenedToFitAtACharacterBoundary)
 {

@@ -186,6 +186,7 @@ TEST_F(DataFile, BadChosenFilesLeaveStoreAndFileAlone)
                                   QStringLiteral("\n{}"));
     const QString goodStored = QString::fromLatin1(bytesOf(path("good")));
     const QString settingsOnly = QString::fromUtf8(RecordsJson::settingsLine(SettingsData()));
+    writeStored(path("settings only"), settingsOnly);
     auto wrongPass = EncryptedText::encryptText(settingsOnly, "OtherPhrase");
 
     struct Case
@@ -198,6 +199,7 @@ TEST_F(DataFile, BadChosenFilesLeaveStoreAndFileAlone)
         {"cut to 40 characters", goodStored.left(40).toLatin1()},
         {"base64 character replaced", QString(goodStored).replace(30, 1, u'*').toLatin1()},
         {"group line is no group", goodStored.toLatin1()},
+        {"settings line and no group line", bytesOf(path("settings only"))},
         {"wrong pass phrase", wrongPass->toLatin1()},
         {"not UTF-8", QByteArray("\xFF\xFE") + goodStored.toLatin1()},
         {"empty", QByteArray()},
