@@ -21,6 +21,14 @@ public:
     }
 };
 
+// The groups of the data file as the next start reads them.
+inline QList<GroupData> savedGroups(Info& info)
+{
+    Info reader;
+    EXPECT_TRUE(reader.loadData(info.dataFileURL()));
+    return reader.groups();
+}
+
 class MenusFixture : public MainViewFixture
 {
 protected:
