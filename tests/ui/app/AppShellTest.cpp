@@ -222,6 +222,22 @@ protected:
         }
     }
     void TearDown() override { services() = Services(); }
+    // The scene table over `info`, with an empty title menu, and back.
+    static void useSceneTable(Info& info)
+    {
+        sharedInfo = &info;
+        Scenes::clear();
+        registerSceneTable(info);
+        titleMenu()->clear();
+    }
+    static void leaveSceneTable()
+    {
+        titleMenu()->clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scenes::clear();
+        sharedInfo = nullptr;
+    }
+
     QObject context;
     QStringList posted;
     FakeOpener opener;
@@ -313,10 +329,7 @@ TEST_F(DelegateTest, TheDoubleClicksUnrollSpringsOpenToTheFrameItHadAndEndsThere
 TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOtherEntries)
 {
     Info info;
-    sharedInfo = &info;
-    Scenes::clear();
-    registerSceneTable(info);
-    titleMenu()->clear();
+    useSceneTable(info);
     {
         MenuBarItem item;
         delegate.applicationDidFinishLaunching(false, item.entriesAfterSettings());
@@ -341,18 +354,13 @@ TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOther
     }
     // The entries go with the status menu; the label's own stay.
     EXPECT_EQ(titleMenu()->actions().size(), 2);
-    titleMenu()->clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Scenes::clear();
-    sharedInfo = nullptr;
+    leaveSceneTable();
 }
 
 TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaThatGoesAndComesBack)
 {
     Info info;
-    sharedInfo = &info;
-    Scenes::clear();
-    registerSceneTable(info);
+    useSceneTable(info);
     const QStringList own{"Search", "Settings"};
     const QStringList withStatusEntries{
         "Search", "Settings", "-", "Help Ctrl+F", "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"};
@@ -393,10 +401,7 @@ TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaThatGoesAndComesBack)
         EXPECT_EQ(item.menu()->actions().size(), 9);
         services().statusAreaWatch = nullptr;
     }
-    titleMenu()->clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Scenes::clear();
-    sharedInfo = nullptr;
+    leaveSceneTable();
 }
 
 TEST_F(DelegateTest, ActivationEmptiesTheTypedTextAndLogsTheName)
