@@ -215,6 +215,13 @@ void raise(QWindow* window)
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        // A manager without the restack may bring a window forward only as it activates it. One
+        // that takes no input (WM_HINTS input False) keeps the keyboard where it is all the same.
+        if (windowManagerRuns(c) && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+            supports(c, "_NET_ACTIVE_WINDOW")) {
+            constexpr uint32_t sourcePager = 2;
+            sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XCB_CURRENT_TIME, 0);
+        }
     }
     xcb_flush(c);
 }

@@ -2,6 +2,7 @@
 // dragged by its title bar as a user drags it, and kept from one start to the next whatever a
 // window manager does to it as it shows it.
 #include "DesktopTest.h"
+#include "support/ReceiverProcess.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -167,8 +168,9 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
     const QString manager = QString::fromLatin1(GetParam());
     if (manager.isEmpty())
         GTEST_SKIP() << "without a window manager a window mapped last is on top";
-    if (manager == QLatin1String("i3"))
-        GTEST_SKIP() << "i3 raises a floating window only as it gives it the keyboard";
+    // The user's application has the keyboard, and keeps it as the window opens.
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
     // The main window where the settings window opens: the middle of the screen.
     const QString main = QString::number(session->mainWindow());
     session->xdotool({"windowmove", "--sync", main, "660", "400"});
@@ -200,6 +202,12 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
                order.indexOf(settingsWindow) > order.indexOf(session->mainWindow());
     })) << "main "
         << session->mainWindow() << ", settings " << settingsWindow;
+
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+    receiver.clear();
+    session->xdotool({"type", "--delay", "60", "ok"});
+    EXPECT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == QLatin1String("ok"); }))
+        << receiver.typedText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlaceE2e,
