@@ -42,7 +42,8 @@ bool startMove(QWindow* window, QPoint grab);
 void raise(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
-// the X input focus otherwise. 0 when none.
+// the X input focus otherwise, and also where the manager names a window of ours that takes no
+// keyboard (then the managed window that holds the focus). 0 when none.
 uint32_t activeWindow();
 // Gives the keyboard to `window` (another application's, usually): through the window manager
 // when one runs, with SetInputFocus otherwise. Returns false when the window no longer exists.
