@@ -70,6 +70,31 @@ bool isManaged(xcb_connection_t* c, xcb_window_t w)
     return managed;
 }
 
+// The window that has the X input focus; 0 when none or the root.
+xcb_window_t inputFocus(xcb_connection_t* c)
+{
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t w = r ? r->focus : 0;
+    free(r);
+    if (w == XCB_INPUT_FOCUS_POINTER_ROOT || w == rootOf(c))
+        w = 0;
+    return w;
+}
+
+// The managed window that `w` is or lies in (an application may focus a child window of its
+// own); `w` itself when none is.
+xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
+{
+    for (xcb_window_t at = w; at && at != rootOf(c);) {
+        if (isManaged(c, at))
+            return at;
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        at = r ? r->parent : 0;
+        free(r);
+    }
+    return w;
+}
+
 // A window manager that follows EWMH is running when the root's check window points at a live
 // window.
 bool windowManagerRuns(xcb_connection_t* c)
@@ -106,6 +131,19 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d
 xcb_window_t idOf(QWindow* window)
 {
     return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : 0;
+}
+
+// This process's window of that id, or null.
+QWindow* ownWindow(xcb_window_t id)
+{
+    if (!id)
+        return nullptr;
+    const auto windows = QGuiApplication::allWindows();
+    for (QWindow* w : windows) {
+        if (idOf(w) == id)
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -215,6 +253,13 @@ void raise(QWindow* window)
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        // A manager without the restack may bring a window forward only as it activates it. One
+        // that takes no input (WM_HINTS input False) keeps the keyboard where it is all the same.
+        if (windowManagerRuns(c) && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+            supports(c, "_NET_ACTIVE_WINDOW")) {
+            constexpr uint32_t sourcePager = 2;
+            sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XCB_CURRENT_TIME, 0);
+        }
     }
     xcb_flush(c);
 }
@@ -236,14 +281,15 @@ uint32_t activeWindow()
         return 0;
     if (windowManagerRuns(c)) {
         const auto v = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
-        return v.empty() ? 0 : v[0];
+        const uint32_t active = v.empty() ? 0 : v[0];
+        // Some managers name a window of ours that takes no keyboard once it is clicked or
+        // brought forward; the keyboard stayed where the input focus is.
+        const QWindow* own = ownWindow(active);
+        if (!own || !own->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            return active;
+        return clientOf(c, inputFocus(c));
     }
-    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    uint32_t w = r ? r->focus : 0;
-    free(r);
-    if (w == XCB_INPUT_FOCUS_POINTER_ROOT || w == rootOf(c))
-        w = 0;
-    return w;
+    return inputFocus(c);
 }
 
 bool activate(uint32_t window)
@@ -264,14 +310,7 @@ bool activate(uint32_t window)
 
 bool isOwnWindow(uint32_t window)
 {
-    if (!window)
-        return false;
-    const auto windows = QGuiApplication::allWindows();
-    for (QWindow* w : windows) {
-        if (idOf(w) == window)
-            return true;
-    }
-    return false;
+    return ownWindow(window) != nullptr;
 }
 
 } // namespace WindowProperties

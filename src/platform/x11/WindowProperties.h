@@ -36,11 +36,14 @@ bool startMove(QWindow* window, QPoint grab);
 
 // Brings the window in front of the other windows of its layer, without giving it the keyboard:
 // through the window manager as a pager asks (_NET_RESTACK_WINDOW) where it offers that, since
-// some ignore a raise that a window shown without activation asks for itself.
+// some ignore a raise that a window shown without activation asks for itself. Where it offers
+// none, a window that takes no keyboard is also activated through it, as some bring a window
+// forward only then; the keyboard stays with the application that has it.
 void raise(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
-// the X input focus otherwise. 0 when none.
+// the X input focus otherwise, and also where the manager names a window of ours that takes no
+// keyboard (then the managed window that holds the focus). 0 when none.
 uint32_t activeWindow();
 // Gives the keyboard to `window` (another application's, usually): through the window manager
 // when one runs, with SetInputFocus otherwise. Returns false when the window no longer exists.

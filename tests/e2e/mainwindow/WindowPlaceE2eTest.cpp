@@ -2,10 +2,12 @@
 // dragged by its title bar as a user drags it, and kept from one start to the next whatever a
 // window manager does to it as it shows it.
 #include "DesktopTest.h"
+#include "support/ReceiverProcess.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,8 +169,9 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
     const QString manager = QString::fromLatin1(GetParam());
     if (manager.isEmpty())
         GTEST_SKIP() << "without a window manager a window mapped last is on top";
-    if (manager == QLatin1String("i3"))
-        GTEST_SKIP() << "i3 raises a floating window only as it gives it the keyboard";
+    // The user's application has the keyboard, and keeps it as the window opens.
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
     // The main window where the settings window opens: the middle of the screen.
     const QString main = QString::number(session->mainWindow());
     session->xdotool({"windowmove", "--sync", main, "660", "400"});
@@ -200,6 +203,47 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
                order.indexOf(settingsWindow) > order.indexOf(session->mainWindow());
     })) << "main "
         << session->mainWindow() << ", settings " << settingsWindow;
+
+    EXPECT_EQ(session->focusedWindow(), receiver.window());
+    receiver.clear();
+    session->xdotool({"type", "--delay", "60", "ok"});
+    EXPECT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == QLatin1String("ok"); }))
+        << receiver.typedText().toStdString();
+}
+
+// The search window takes the keyboard while it is open and gives it back to the user's
+// application as it closes, also after a click on the main window, which some window managers
+// then name as the active window though it takes no keyboard.
+TEST_P(WindowPlaceE2e, AClosedSearchGivesTheKeyboardBackToTheUsersApplication)
+{
+    if (QString::fromLatin1(GetParam()).isEmpty())
+        GTEST_SKIP() << "without a window manager the search window does not take the keyboard";
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
+    const QPoint title = session->mainFrame().topLeft() + QPoint(40, titleBarHeight / 2);
+    session->clickAt(title);
+    session->clickAt(title, 3);
+    const QString search = QStringLiteral("Button Search");
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        session->xdotool({"key", "--delay", "80", "Down", "Return"});
+        return session->visibleWindow(search) != 0;
+    }));
+    const unsigned long searchWindow = session->visibleWindow(search);
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return session->focusedWindow() == searchWindow; }))
+        << "focus on " << session->focusedWindow() << ", search " << searchWindow;
+    QThread::msleep(400); // the search puts its focus on its field after it appears
+
+    // From the field to Close, then press it.
+    session->keys({"Tab", "space"});
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return session->visibleWindow(search) == 0; }));
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        return session->focusedWindow() == receiver.window();
+    })) << "focus on "
+        << session->focusedWindow();
+    receiver.clear();
+    session->xdotool({"type", "--delay", "60", "ok"});
+    EXPECT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == QLatin1String("ok"); }))
+        << receiver.typedText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowPlaceE2e,
