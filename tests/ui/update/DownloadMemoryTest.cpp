@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,6 +84,23 @@ private:
 
 using DownloadMemoryTest = UpdateFixture;
 
+// Downloads what `sender` sends; `whileWaiting` runs on each turn of the wait.
+Expected<QString> download(const FastHttpSender& sender, const std::function<void()>& whileWaiting)
+{
+    qputenv("ZEMBRANE_UPDATE_URL", sender.base().toUtf8());
+    std::optional<Expected<QString>> result;
+    QObject owner;
+    UpdateNetwork::downloadFile(sender.base() + "/files/zembrane.deb", &owner,
+                                [&](Expected<QString> r) { result = std::move(r); });
+    const bool ended = waitFor(
+        [&] {
+            whileWaiting();
+            return result.has_value();
+        },
+        120000);
+    return ended ? std::move(*result) : unexpected(QStringLiteral("no result in time"));
+}
+
 } // namespace
 
 TEST_F(DownloadMemoryTest, AFastSenderDoesNotPileTheBodyUpInMemory)
@@ -100,34 +118,33 @@ TEST_F(DownloadMemoryTest, AFastSenderDoesNotPileTheBodyUpInMemory)
         {"with a length", 128 * mib, true},
         {"without an end", -1, false},
     };
+    // The first download loads the network's libraries and plug-ins: that memory is no part of
+    // what a body costs.
+    {
+        FastHttpSender sender(1024, true);
+        ASSERT_TRUE(sender.listening());
+        const Expected<QString> result = download(sender, [] {});
+        ASSERT_TRUE(result.hasValue()) << result.error().toStdString();
+        EXPECT_TRUE(QDir(QFileInfo(*result).absolutePath()).removeRecursively());
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FastHttpSender sender(c.size, c.declareLength);
         ASSERT_TRUE(sender.listening());
-        qputenv("ZEMBRANE_UPDATE_URL", sender.base().toUtf8());
         MemoryGrowth growth;
-        std::optional<Expected<QString>> result;
-        QObject owner;
-        UpdateNetwork::downloadFile(sender.base() + "/files/zembrane.deb", &owner,
-                                    [&](Expected<QString> r) { result = std::move(r); });
-        ASSERT_TRUE(waitFor(
-            [&] {
-                growth.sample();
-                return result.has_value();
-            },
-            120000));
+        const Expected<QString> result = download(sender, [&] { growth.sample(); });
         EXPECT_LT(growth.bytes(), bound) << "sent " << sender.sent() << " bytes";
         if (c.size < 0) {
-            ASSERT_FALSE(result->hasValue());
-            EXPECT_EQ(result->error(), UpdateNetwork::tooLargeError);
+            ASSERT_FALSE(result.hasValue());
+            EXPECT_EQ(result.error(), UpdateNetwork::tooLargeError);
             EXPECT_GT(sender.sent(), UpdateNetwork::maxDownloadBytes);
             EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
             continue;
         }
-        ASSERT_TRUE(result->hasValue()) << result->error().toStdString();
+        ASSERT_TRUE(result.hasValue()) << result.error().toStdString();
         EXPECT_EQ(sender.sent(), c.size);
-        EXPECT_EQ(QFileInfo(**result).size(), c.size);
+        EXPECT_EQ(QFileInfo(*result).size(), c.size);
         // The next case starts from an empty folder, and the disk gets its room back.
-        EXPECT_TRUE(QDir(QFileInfo(**result).absolutePath()).removeRecursively());
+        EXPECT_TRUE(QDir(QFileInfo(*result).absolutePath()).removeRecursively());
     }
 }
