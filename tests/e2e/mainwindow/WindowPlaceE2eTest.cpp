@@ -216,8 +216,6 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
 // then name as the active window though it takes no keyboard.
 TEST_P(WindowPlaceE2e, AClosedSearchGivesTheKeyboardBackToTheUsersApplication)
 {
-    if (QString::fromLatin1(GetParam()).isEmpty())
-        GTEST_SKIP() << "without a window manager the search window does not take the keyboard";
     ReceiverProcess receiver;
     ASSERT_TRUE(receiver.start());
     const QPoint title = session->mainFrame().topLeft() + QPoint(40, titleBarHeight / 2);
