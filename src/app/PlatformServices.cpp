@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/desktop/DBusNotificationPermission.h"
 #include "platform/desktop/DBusNotifier.h"
+#include "platform/desktop/DBusStatusAreaWatch.h"
 #include "platform/desktop/XdgAutostart.h"
 #include "platform/qt/DesktopOpener.h"
 #include "platform/qt/EventLoopSleeper.h"
@@ -29,7 +30,9 @@ struct PlatformServices::Owned
     QuitAwareDialogs dialogs{shownDialogs};
     DBusNotifier notifier;
     XActiveWindowWatch activeWindowWatch;
-    XStatusAreaWatch statusAreaWatch;
+    // The tray icon is shown over the session bus or else in the XEmbed tray, as Qt chose.
+    XStatusAreaWatch xembedStatusArea;
+    DBusStatusAreaWatch statusAreaWatch{&xembedStatusArea};
     XKeyboardLayout keyboardLayout;
     XKeyPoster keyPoster;
     XKeyWatch keyWatch;

@@ -11,8 +11,10 @@
 #include "platform/MessageBus.h"
 #include "platform/Quitting.h"
 #include "platform/Services.h"
+#include "platform/desktop/DBusStatusAreaWatch.h"
 #include "support/FakeOpener.h"
 #include "support/FakeStatusAreaWatch.h"
+#include "support/StatusNotifierBus.h"
 #include "support/WaitFor.h"
 #include "typing/TriggerMatcher.h"
 
@@ -326,6 +328,21 @@ TEST_F(DelegateTest, TheDoubleClicksUnrollSpringsOpenToTheFrameItHadAndEndsThere
     EXPECT_EQ(info.groups().at(0).winRect, stored);
 }
 
+namespace {
+
+// The title label's menu: each entry's text and shortcut, "-" for a separator.
+QStringList titleMenuEntries()
+{
+    QStringList out;
+    for (const QAction* a : titleMenu()->actions())
+        out << (a->isSeparator()
+                    ? QStringLiteral("-")
+                    : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
+    return out;
+}
+
+} // namespace
+
 TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOtherEntries)
 {
     Info info;
@@ -333,14 +350,9 @@ TEST_F(DelegateTest, WithoutAStatusAreaTheTitleMenuAlsoOffersTheStatusMenusOther
     {
         MenuBarItem item;
         delegate.applicationDidFinishLaunching(false, item.entriesAfterSettings());
-        QStringList entries;
-        for (const QAction* a : titleMenu()->actions())
-            entries << (a->isSeparator()
-                            ? QStringLiteral("-")
-                            : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
         // In the status menu's order, texts and shortcuts, after the label's own two items.
-        EXPECT_EQ(entries, (QStringList{"Search", "Settings", "-", "Help Ctrl+F",
-                                        "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"}));
+        EXPECT_EQ(titleMenuEntries(), (QStringList{"Search", "Settings", "-", "Help Ctrl+F",
+                                                   "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"}));
         for (const QAction* a : titleMenu()->actions())
             EXPECT_TRUE(a->isEnabled());
 
@@ -364,14 +376,7 @@ TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaThatGoesAndComesBack)
     const QStringList own{"Search", "Settings"};
     const QStringList withStatusEntries{
         "Search", "Settings", "-", "Help Ctrl+F", "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"};
-    const auto entries = [] {
-        QStringList out;
-        for (const QAction* a : titleMenu()->actions())
-            out << (a->isSeparator()
-                        ? QStringLiteral("-")
-                        : (a->text() + QLatin1Char(' ') + a->shortcut().toString()).trimmed());
-        return out;
-    };
+    const auto entries = titleMenuEntries;
     for (const bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "status area at start" : "none at start");
         titleMenu()->clear();
@@ -401,6 +406,45 @@ TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaThatGoesAndComesBack)
         EXPECT_EQ(item.menu()->actions().size(), 9);
         services().statusAreaWatch = nullptr;
     }
+    leaveSceneTable();
+}
+
+// A panel that shows the icons over the session bus: its status area goes and comes back, with the
+// panel or with its host.
+TEST_F(DelegateTest, TheTitleMenuFollowsAStatusAreaOnTheSessionBus)
+{
+    Info info;
+    useSceneTable(info);
+    StatusNotifierBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    bus.startWatcher(true);
+    const QStringList own{"Search", "Settings"};
+    const QStringList withStatusEntries{
+        "Search", "Settings", "-", "Help Ctrl+F", "About Zembrane Ctrl+A", "-", "Quit Ctrl+Q"};
+    titleMenu()->clear();
+    FakeStatusAreaWatch xembed;
+    DBusStatusAreaWatch watch(bus.connect(QStringLiteral("client")), &xembed);
+    services().statusAreaWatch = &watch;
+    {
+        MenuBarItem item;
+        AppDelegate launched;
+        launched.applicationDidFinishLaunching(true, item.entriesAfterSettings());
+        EXPECT_EQ(titleMenuEntries(), own);
+
+        bus.setHost(false);
+        ASSERT_TRUE(waitFor([&] { return titleMenuEntries() == withStatusEntries; }));
+        bus.setHost(true);
+        ASSERT_TRUE(waitFor([&] { return titleMenuEntries() == own; }));
+        bus.stopWatcher();
+        ASSERT_TRUE(waitFor([&] { return titleMenuEntries() == withStatusEntries; }));
+        titleMenu()->actions().at(4)->trigger();
+        EXPECT_NE(Scenes::window(SceneId::about), nullptr);
+        dismissWindow(SceneId::about);
+        bus.startWatcher(true);
+        ASSERT_TRUE(waitFor([&] { return titleMenuEntries() == own; }));
+        EXPECT_EQ(xembed.starts, 0);
+    }
+    services().statusAreaWatch = nullptr;
     leaveSceneTable();
 }
 
