@@ -1,51 +1,35 @@
 #include "shell/WindowObserver.h"
 
 #include "platform/Log.h"
+#include "platform/x11/PropertyNotifyFilter.h"
 #include "platform/x11/WindowProperties.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 namespace {
 
 // Hands property changes of observed windows to their observers.
-class PropertyWatch : public QAbstractNativeEventFilter
+class PropertyWatch : public PropertyNotifyFilter
 {
 public:
-    static PropertyWatch& instance()
-    {
-        static PropertyWatch* watch = [] {
-            auto* w = new PropertyWatch;
-            QCoreApplication::instance()->installNativeEventFilter(w);
-            return w;
-        }();
-        return *watch;
-    }
-
     QHash<uint32_t, WindowObserver*> observers;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+protected:
+    void propertyChanged(const xcb_property_notify_event_t& event) override
     {
-        if (eventType != "xcb_generic_event_t" || observers.isEmpty())
-            return false;
-        auto* ev = static_cast<xcb_generic_event_t*>(message);
-        if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        auto* pn = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+        if (observers.isEmpty())
+            return;
         if (!m_desktop) {
             m_desktop = WindowProperties::atom("_NET_WM_DESKTOP");
             m_state = WindowProperties::atom("_NET_WM_STATE");
         }
-        if (pn->atom != m_desktop && pn->atom != m_state)
-            return false;
-        if (WindowObserver* o = observers.value(pn->window))
+        if (event.atom != m_desktop && event.atom != m_state)
+            return;
+        if (WindowObserver* o = observers.value(event.window))
             o->windowDidUpdate();
-        return false;
     }
 
 private:
@@ -74,7 +58,7 @@ WindowObserver::~WindowObserver()
     if (m_hookedUp)
         logLine(QStringLiteral("removed observer ") + m_title);
     if (m_windowId)
-        PropertyWatch::instance().observers.remove(m_windowId);
+        PropertyNotifyFilter::installed<PropertyWatch>().observers.remove(m_windowId);
 }
 
 bool WindowObserver::eventFilter(QObject*, QEvent* event)
@@ -82,7 +66,7 @@ bool WindowObserver::eventFilter(QObject*, QEvent* event)
     if (event->type() == QEvent::Show)
         hookUp();
     else if (event->type() == QEvent::WinIdChange && m_windowId) {
-        PropertyWatch::instance().observers.remove(m_windowId);
+        PropertyNotifyFilter::installed<PropertyWatch>().observers.remove(m_windowId);
         m_windowId = 0;
         if (m_window && m_window->isVisible())
             hookUp();
@@ -106,7 +90,7 @@ void WindowObserver::hookUp()
     if (!handle)
         return;
     m_windowId = static_cast<uint32_t>(handle->winId());
-    PropertyWatch::instance().observers.insert(m_windowId, this);
+    PropertyNotifyFilter::installed<PropertyWatch>().observers.insert(m_windowId, this);
     WindowProperties::joinAllDesktops(handle);
 }
 

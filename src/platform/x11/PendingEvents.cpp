@@ -1,9 +1,8 @@
 #include "platform/x11/PendingEvents.h"
 
+#include "platform/x11/PropertyNotifyFilter.h"
 #include "platform/x11/WindowProperties.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -22,40 +21,24 @@ struct Waiter
 
 // A change of a property of our own on the window comes back as a PropertyNotify after every
 // event the server queued before it.
-class SyncWatch : public QAbstractNativeEventFilter
+class SyncWatch : public PropertyNotifyFilter
 {
 public:
-    static SyncWatch& instance()
-    {
-        static SyncWatch* watch = [] {
-            auto* w = new SyncWatch;
-            QCoreApplication::instance()->installNativeEventFilter(w);
-            return w;
-        }();
-        return *watch;
-    }
-
     QMultiHash<uint32_t, Waiter> waiters;
     uint32_t syncAtom = 0;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+protected:
+    void propertyChanged(const xcb_property_notify_event_t& event) override
     {
-        if (eventType != "xcb_generic_event_t" || waiters.isEmpty())
-            return false;
-        auto* ev = static_cast<xcb_generic_event_t*>(message);
-        if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        auto* pn = reinterpret_cast<xcb_property_notify_event_t*>(ev);
-        if (pn->atom != syncAtom || !waiters.contains(pn->window))
-            return false;
-        const QList<Waiter> due = waiters.values(pn->window);
-        waiters.remove(pn->window);
+        if (event.atom != syncAtom || !waiters.contains(event.window))
+            return;
+        const QList<Waiter> due = waiters.values(event.window);
+        waiters.remove(event.window);
         // The window-system events before this one reach the widgets before the timer fires.
         for (const Waiter& w : due) {
             if (w.context)
                 QTimer::singleShot(0, w.context.data(), w.done);
         }
-        return false;
     }
 };
 
@@ -71,7 +54,7 @@ bool whenHandled(QWindow* window, QObject* context, std::function<void()> done)
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return false;
-    SyncWatch& watch = SyncWatch::instance();
+    SyncWatch& watch = PropertyNotifyFilter::installed<SyncWatch>();
     if (!watch.syncAtom)
         watch.syncAtom = WindowProperties::atom("_ZEMBRANE_SYNC");
     const auto w = static_cast<uint32_t>(window->winId());
