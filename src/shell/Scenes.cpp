@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/x11/WindowProperties.h"
+#include "shell/MapWatch.h"
 #include "shell/RoundedClip.h"
 #include "shell/WindowHelpers.h"
 #include "shell/WindowObserver.h"
@@ -11,7 +12,6 @@
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -96,40 +96,6 @@ void bringForward(QWidget* window)
         window->raise();
 }
 
-// Brings the window in front as it is shown, once the window manager has mapped it: some leave
-// a window shown without activation behind the main window, which floats as well.
-class FrontOnShowWatch : public QObject
-{
-public:
-    explicit FrontOnShowWatch(QWidget* window) : QObject(window), m_window(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show) {
-            m_pending = true;
-            QWindow* handle = m_window->windowHandle();
-            if (handle && handle != m_handle) {
-                handle->installEventFilter(this);
-                m_handle = handle;
-            }
-        } else if (m_pending && watched == m_handle && event->type() == QEvent::Expose &&
-                   m_handle->isExposed()) {
-            m_pending = false;
-            bringForward(m_window);
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    QPointer<QWindow> m_handle;
-    bool m_pending = false;
-};
-
 Qt::WindowFlags flagsFor(const Scene& scene)
 {
     Qt::WindowFlags f = Qt::Window | Qt::WindowDoesNotAcceptFocus;
@@ -175,7 +141,9 @@ void configure(QWidget* w, const Scene& scene)
         new RoundedClip(w, 4);
     WindowObserver::attach(w);
     new CloseWatch(w, scene.identifier);
-    new FrontOnShowWatch(w);
+    // In front as it is shown, once the window manager has mapped it: some leave a window shown
+    // without activation behind the main window, which floats as well.
+    new MapWatch(w, {}, [w] { bringForward(w); });
     if (!scene.userMinimizable)
         new NoMinimizeWatch(w);
 }

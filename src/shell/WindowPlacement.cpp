@@ -1,13 +1,25 @@
 #include "shell/WindowPlacement.h"
 
 #include "platform/x11/PendingEvents.h"
+#include "shell/MapWatch.h"
 
-#include <QEvent>
 #include <QWidget>
 
 WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), m_window(window)
 {
-    window->installEventFilter(this);
+    new MapWatch(
+        window,
+        [this] {
+            // Each showing is placed afresh, by a window manager that may have changed.
+            m_offset = {};
+            m_placing = true;
+        },
+        [this] {
+            // Mapped: what the window manager did to map it is among the events before now.
+            if (!PendingEvents::whenHandled(m_window->windowHandle(), this,
+                                            [this] { m_placing = false; }))
+                m_placing = false;
+        });
 }
 
 QPoint WindowPlacement::clientTopLeft() const
@@ -39,24 +51,4 @@ bool WindowPlacement::movedElsewhere()
         return false;
     }
     return !m_asked || clientTopLeft() != *m_asked + m_offset;
-}
-
-bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_window && event->type() == QEvent::Show) {
-        // Each showing is placed afresh, by a window manager that may have changed.
-        m_offset = {};
-        m_placing = true;
-        QWindow* handle = m_window->windowHandle();
-        if (handle && handle != m_watched) {
-            handle->installEventFilter(this);
-            m_watched = handle;
-        }
-    } else if (m_placing && event->type() == QEvent::Expose && watched == m_watched &&
-               m_watched->isExposed()) {
-        // Mapped: what the window manager did to map it is among the events before now.
-        if (!PendingEvents::whenHandled(m_watched, this, [this] { m_placing = false; }))
-            m_placing = false;
-    }
-    return false;
 }

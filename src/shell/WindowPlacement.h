@@ -2,8 +2,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
-#include <QWindow>
 #include <optional>
 
 class QWidget;
@@ -26,9 +24,6 @@ public:
     // manager's placement as the window was shown put it (the user moved it).
     bool movedElsewhere();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPoint clientTopLeft() const;
 
@@ -38,5 +33,4 @@ private:
     // as it is shown (until every event of its mapping has come in).
     QPoint m_offset;
     bool m_placing = false;
-    QPointer<QWindow> m_watched;
 };

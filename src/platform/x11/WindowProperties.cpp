@@ -246,8 +246,10 @@ void raise(QWindow* window)
     const xcb_window_t w = idOf(window);
     if (!c || !w)
         return;
-    if (windowManagerRuns(c) && supports(c, "_NET_RESTACK_WINDOW")) {
-        constexpr uint32_t sourcePager = 2, noSibling = 0;
+    constexpr uint32_t sourcePager = 2;
+    const bool managed = windowManagerRuns(c);
+    if (managed && supports(c, "_NET_RESTACK_WINDOW")) {
+        constexpr uint32_t noSibling = 0;
         sendToRoot(c, w, internAtom(c, "_NET_RESTACK_WINDOW"), sourcePager, noSibling,
                    XCB_STACK_MODE_ABOVE);
     } else {
@@ -255,11 +257,9 @@ void raise(QWindow* window)
         xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         // A manager without the restack may bring a window forward only as it activates it. One
         // that takes no input (WM_HINTS input False) keeps the keyboard where it is all the same.
-        if (windowManagerRuns(c) && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
-            supports(c, "_NET_ACTIVE_WINDOW")) {
-            constexpr uint32_t sourcePager = 2;
+        if (managed && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+            supports(c, "_NET_ACTIVE_WINDOW"))
             sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XCB_CURRENT_TIME, 0);
-        }
     }
     xcb_flush(c);
 }
