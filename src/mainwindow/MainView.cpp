@@ -88,6 +88,13 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
             }
         }
     });
+    // Every save clears `windowMoved`: a moved window's place goes into the store first, so
+    // that a save between the move and the close (a new or renamed group, a backup) keeps it.
+    // While a size preview shows, the window's frame is not the group's, and stays out of it.
+    connect(&m_info, &Info::aboutToSave, this, [this] {
+        if (windowMoved && isVisible() && !m_layoutPosted)
+            storeFrameInto(m_groupNum);
+    });
     // The search window's blink: the button is drawn with its colours exchanged.
     connect(&ButtonBlink::instance(), &ButtonBlink::changed, this, &MainView::rebuild);
     m_lastDisableMain = m_info.disableMain();

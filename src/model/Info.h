@@ -95,6 +95,9 @@ public:
     void updateWatchLists();
 
 signals:
+    // A save is about to write the store: a window that holds a change of its own not yet in
+    // the store (the main window's place after a move) puts it there now.
+    void aboutToSave();
     void aboutToChange(Info::Property property);
     void changed(Info::Property property);
     // The trigger lists were rebuilt; `hasEntries` when they hold at least one trigger.

@@ -99,6 +99,8 @@ bool Info::saveData(const QString& path)
         return fail(QStringLiteral("The file \"%1\" could not be read, so it is kept unchanged "
                                    "and nothing is saved over it.")
                         .arg(m_protectedPath));
+    // The save clears the main window's flags: what they mark must be in what it writes.
+    emit aboutToSave();
     Expected<QByteArray> plain = DataFileText::encode(m_settings, m_groups);
     if (!plain)
         return fail(plain.error());

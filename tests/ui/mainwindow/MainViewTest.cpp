@@ -355,3 +355,23 @@ TEST_F(MainViewFixture, ClosingSavesOnlyAfterAMoveOrAGroupChoice)
     ASSERT_TRUE(reread.loadData(path));
     EXPECT_EQ(reread.groups().at(0).winRect, info->groups().at(0).winRect);
 }
+
+TEST_F(MainViewFixture, ASaveBetweenAMoveAndTheCloseKeepsTheMovedPlace)
+{
+    setGroups({makeGroup("A", 2)});
+    const QString path = info->dataFileURL();
+    MainView& v = open();
+    ASSERT_TRUE(info->saveData(path));
+    v.move(88, 55);
+    ASSERT_TRUE(waitFor([&] { return windowMoved; }));
+    // A save of its own (a renamed group, a backup) clears the flag: the place goes with it.
+    info->updateGroups([](QList<GroupData>& groups) { groups[0].name = QStringLiteral("B"); });
+    ASSERT_TRUE(info->saveData(path));
+    EXPECT_FALSE(windowMoved);
+    EXPECT_EQ(info->groups().at(0).winRect, v.storedFrame());
+    v.close();
+    Info reread;
+    ASSERT_TRUE(reread.loadData(path));
+    EXPECT_EQ(reread.groups().at(0).winRect.x, 88);
+    EXPECT_EQ(reread.groups().at(0).name, QStringLiteral("B"));
+}
