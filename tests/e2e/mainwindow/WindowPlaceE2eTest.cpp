@@ -204,7 +204,12 @@ TEST_P(WindowPlaceE2e, AWindowTheProgramOpensShowsInFrontOfTheMainWindow)
     })) << "main "
         << session->mainWindow() << ", settings " << settingsWindow;
 
-    EXPECT_EQ(session->focusedWindow(), receiver.window());
+    // The menu that opened the window had the keyboard while it was open; it hands it back.
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        return session->focusedWindow() == receiver.window();
+    })) << "focus on "
+        << session->focusedWindow() << ", receiver " << receiver.window() << ", settings "
+        << settingsWindow << ", main " << session->mainWindow();
     receiver.clear();
     session->xdotool({"type", "--delay", "60", "ok"});
     EXPECT_TRUE(receiver.waitUntil([&] { return receiver.typedText() == QLatin1String("ok"); }))
