@@ -6,6 +6,7 @@
 #include "appearance/FavoritesList.h"
 #include "model/Info.h"
 #include "shell/MenuModel.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QHBoxLayout>
@@ -259,7 +260,7 @@ void ColorView::hideEvent(QHideEvent* event)
 
 void ColorView::onAppear()
 {
-    removeTitlebarButtons(QStringLiteral("Button Color"));
+    removeTitlebarButtons(SceneId::color);
     m_generation = m_info.groupsGeneration();
     if (const ButtonData* button = editedButton()) {
         const qint64 text = button->textColor;

@@ -7,6 +7,7 @@
 #include "model/MainWindowFlags.h"
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
+#include "shell/SceneId.h"
 #include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
@@ -26,9 +27,8 @@ void MainView::subscribe()
     bus.subscribe(Messages::unroll, this, [this](const QVariantMap& m) { unroll(m); });
     bus.subscribe(Messages::close, this, [this](const QVariantMap&) { receiveCloseMessage(); });
     bus.subscribe(Messages::settings, this,
-                  [](const QVariantMap&) { openWindow(QStringLiteral("Zembrane Settings")); });
-    bus.subscribe(Messages::search, this,
-                  [](const QVariantMap&) { openWindow(QStringLiteral("Button Search")); });
+                  [](const QVariantMap&) { openWindow(SceneId::settings); });
+    bus.subscribe(Messages::search, this, [](const QVariantMap&) { openWindow(SceneId::search); });
     // Released keys and modifier changes go to the trigger matcher while the window is open.
     bus.subscribe(Messages::key, this, [](const QVariantMap& m) {
         if (TriggerMatcher* matcher = TriggerMatcher::instance())

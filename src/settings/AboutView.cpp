@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "platform/Services.h"
+#include "shell/SceneId.h"
 #include "shell/Scenes.h"
 #include "shell/WindowHelpers.h"
 
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString identifier = QStringLiteral("About Zembrane");
 
 // The program's picture: a key cap with a "Z", drawn at 128 points.
 QPixmap picture()
@@ -94,12 +93,12 @@ AboutView::AboutView(QWidget* parent) : QWidget(parent)
     stack->addLayout(notice);
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, this, [] { dismissWindow(identifier); });
+    connect(ok, &QPushButton::clicked, this, [] { dismissWindow(SceneId::about); });
     stack->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
 void AboutView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    removeTitlebarButtons(identifier);
+    removeTitlebarButtons(SceneId::about);
 }

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "settings/BackupRestore.h"
 #include "settings/SettingsView.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 #include <functional>
 
 namespace {
-
-const QString windowTitle = QStringLiteral("Zembrane Settings");
 
 void setFloating(QWidget* window, bool floating)
 {
@@ -26,7 +25,7 @@ void setFloating(QWidget* window, bool floating)
 // the panel; then floats it again in front. No window, no panel.
 std::optional<QString> runPanel(const std::function<std::optional<QString>(Dialogs&)>& panel)
 {
-    QWidget* window = findWindow(windowTitle);
+    QWidget* window = findWindow(SceneId::settings);
     if (!window || !services().dialogs)
         return std::nullopt;
     setFloating(window, false);

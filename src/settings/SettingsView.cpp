@@ -3,6 +3,7 @@
 #include "model/Info.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 #include "update/UpdateCheck.h"
 
@@ -150,7 +151,7 @@ void SettingsView::enterEvent(QEnterEvent* event)
 
 void SettingsView::settingsAppear()
 {
-    removeTitlebarButtons(QStringLiteral("Zembrane Settings"));
+    removeTitlebarButtons(SceneId::settings);
     const bool runOnLogin = services().loginItem && services().loginItem->isEnabled();
     const bool showOnStart = m_info.settings().showOnStart;
     const bool updateCheck = m_info.settings().checkForUpdates;

@@ -51,7 +51,8 @@ bool activate(uint32_t window);
 // True when `window` is one of this process's windows.
 bool isOwnWindow(uint32_t window);
 
-// The atom of `name` on Qt's connection (0 when unavailable); used by the window observer.
+// The atom of `name` on Qt's connection (0 when unavailable), for code that reads or sets
+// properties of our windows itself, as the window observer and PendingEvents do.
 uint32_t atom(const char* name);
 
 } // namespace WindowProperties

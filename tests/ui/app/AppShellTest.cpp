@@ -128,46 +128,66 @@ TEST(MenuBarItem, KeyEquivalentsChooseTheirEntriesWhileTheMenuIsOpen)
     services().opener = &opener;
     LogCapture log;
     MenuBarItem item;
-    QMenu* menu = item.menu();
+    // Without a status area the title label's menu offers the status menu's entries after
+    // "Settings", with their key equivalents.
+    titleMenu()->clear();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching(false, item.entriesAfterSettings());
+    QMenu* status = item.menu();
+    QMenu* title = titleMenu();
     const auto open = [&](const QString& id) { return Scenes::window(id) != nullptr; };
     const auto helpAsked = [&] {
         return !opener.urls.isEmpty() || log.lines.contains("PDF not found in bundle.");
     };
     const struct
     {
+        QMenu* menu;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::function<bool()> chosen;
     } cases[] = {
-        {Qt::Key_S, Qt::ControlModifier, [&] { return open(SceneId::main); }},
-        {Qt::Key_T, Qt::ControlModifier, [&] { return open(SceneId::settings); }},
-        {Qt::Key_A, Qt::ControlModifier, [&] { return open(SceneId::about); }},
-        {Qt::Key_H, Qt::ControlModifier, [&] { return !open(SceneId::main); }},
-        {Qt::Key_F, Qt::ControlModifier, helpAsked},
-        {Qt::Key_Q, Qt::ControlModifier, [] { return Quitting::requested(); }},
+        {status, Qt::Key_S, Qt::ControlModifier, [&] { return open(SceneId::main); }},
+        {status, Qt::Key_T, Qt::ControlModifier, [&] { return open(SceneId::settings); }},
+        {status, Qt::Key_A, Qt::ControlModifier, [&] { return open(SceneId::about); }},
+        {status, Qt::Key_H, Qt::ControlModifier, [&] { return !open(SceneId::main); }},
+        {status, Qt::Key_F, Qt::ControlModifier, helpAsked},
+        {status, Qt::Key_Q, Qt::ControlModifier, [] { return Quitting::requested(); }},
+        {title, Qt::Key_F, Qt::ControlModifier, helpAsked},
+        {title, Qt::Key_A, Qt::ControlModifier, [&] { return open(SceneId::about); }},
+        {title, Qt::Key_Q, Qt::ControlModifier, [] { return Quitting::requested(); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QKeySequence(c.modifiers | c.key).toString().toStdString());
-        menu->popup(QPoint(40, 40));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        SCOPED_TRACE((c.menu == title ? "title menu " : "status menu ") +
+                     QKeySequence(c.modifiers | c.key).toString().toStdString());
+        // What an earlier row chose is undone, but for the main window, which Ctrl+H closes.
+        dismissWindow(SceneId::about);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        opener.urls.clear();
+        log.lines.clear();
+        Quitting::reset();
+        // The events of the menu that closed last come first: they would close this one.
+        QCoreApplication::processEvents();
+        c.menu->popup(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
         ASSERT_FALSE(c.chosen());
-        QTest::keyClick(menu, c.key, c.modifiers);
+        QTest::keyClick(c.menu, c.key, c.modifiers);
         EXPECT_TRUE(c.chosen());
         // As a click on the entry does, the choice closes the menu.
-        EXPECT_FALSE(menu->isVisible());
+        EXPECT_FALSE(c.menu->isVisible());
     }
     Quitting::reset();
 
     // A modifier more than the equivalent's own chooses nothing: the menu stays open.
-    menu->popup(QPoint(40, 40));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QTest::keyClick(menu, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(menu->isVisible());
+    status->popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status));
+    QTest::keyClick(status, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(status->isVisible());
     EXPECT_FALSE(open(SceneId::main));
-    menu->hide();
+    status->hide();
 
     for (const QString& id : {SceneId::settings, SceneId::about})
         dismissWindow(id);
+    titleMenu()->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Scenes::clear();
     services() = Services();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 // X11 headers last: their macros clash with Qt's.
-#include "XUser.h"
+#include "support/XUser.h"
 
 #include <X11/keysym.h>
 #include <vector>

@@ -1,6 +1,6 @@
 // The built program on a private X server: the group menu and the button menu driven as a user
 // drives them, with a right click and the keyboard, and the data file read back.
-#include "../mainwindow/DesktopTest.h"
+#include "DesktopTest.h"
 #include "support/ReceiverProcess.h"
 
 #include <QProcess>
