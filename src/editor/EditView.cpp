@@ -6,6 +6,7 @@
 #include "editor/ShortKeyField.h"
 #include "platform/Log.h"
 #include "shell/KeyboardFocusScope.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QEvent>
@@ -65,7 +66,7 @@ QHBoxLayout* sideBySide(QWidget* left, QWidget* right)
 
 EditView::EditView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 {
-    setWindowTitle(title);
+    setWindowTitle(SceneId::editor);
     setStyleSheet(QString::fromLatin1(fieldStyle));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -169,7 +170,7 @@ void EditView::insertFunc(const FuncData& entry)
     const OpenEntry open = openEntryOf(entry.text);
     QString chosen;
     if (open == OpenEntry::Application || open == OpenEntry::File || open == OpenEntry::Folder)
-        chosen = choosePath(openPanelFor(open), findWindow(title));
+        chosen = choosePath(openPanelFor(open), findWindow(SceneId::editor));
     const CommandInsertion insertion = commandInsertion(entry.text, chosen);
 
     QTextCursor cursor = m_actionText->textCursor();

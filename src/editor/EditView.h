@@ -28,8 +28,6 @@ class EditView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString title = QStringLiteral("Edit Button");
-
     explicit EditView(Info& info, QWidget* parent = nullptr);
     ~EditView() override;
 

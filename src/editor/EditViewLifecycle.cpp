@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "shell/FrameGeometry.h"
 #include "shell/KeyboardFocusScope.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 #include "typing/TriggerMatcher.h"
 
@@ -46,7 +47,7 @@ void EditView::showEvent(QShowEvent* event)
 
 void EditView::loadOnAppear()
 {
-    removeTitlebarButtons(title);
+    removeTitlebarButtons(SceneId::editor);
     m_focus = std::make_unique<KeyboardFocusScope>(this);
 
     m_generation = m_info.groupsGeneration();
@@ -67,7 +68,7 @@ void EditView::loadOnAppear()
     m_saveChanges = false;
 
     if (!storedFrame())
-        centerWindow(title);
+        centerWindow(SceneId::editor);
     QTimer::singleShot(focusDelayMs, this, &EditView::focusAfterAppear);
     logLine(QStringLiteral("edit onAppear"));
 }
@@ -97,7 +98,7 @@ void EditView::applyStoredFrame()
 
 void EditView::focusAfterAppear()
 {
-    if (findWindow(title) == this) {
+    if (findWindow(SceneId::editor) == this) {
         applyStoredFrame();
         raise();
         activateWindow();
@@ -152,7 +153,7 @@ void EditView::closeEvent(QCloseEvent* event)
 
 void EditView::storeFrame()
 {
-    if (!targetValid() || findWindow(title) != this)
+    if (!targetValid() || findWindow(SceneId::editor) != this)
         return;
     const Rect frame = toStoredFrame(frameGeometry(), mainScreenGeometry());
     m_info.updateGroups(

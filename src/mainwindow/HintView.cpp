@@ -1,6 +1,7 @@
 #include "mainwindow/HintView.h"
 
 #include "model/Info.h"
+#include "shell/SceneId.h"
 #include "shell/Scenes.h"
 #include "typing/TriggerMatcher.h"
 
@@ -28,7 +29,7 @@ HintView::HintView(Info& info, QWidget* parent)
                           Qt::WindowDoesNotAcceptFocus),
       m_info(info)
 {
-    setWindowTitle(title);
+    setWindowTitle(SceneId::hint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 
@@ -62,8 +63,8 @@ HintView::~HintView()
 
 void HintView::serve(TriggerMatcher& matcher)
 {
-    matcher.showHint = [] { openWindow(title); };
-    matcher.hideHint = [] { dismissWindow(title); };
+    matcher.showHint = [] { openWindow(SceneId::hint); };
+    matcher.hideHint = [] { dismissWindow(SceneId::hint); };
 }
 
 void HintView::showEvent(QShowEvent* event)

@@ -13,8 +13,6 @@ class HintView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString title = QStringLiteral("Zembrane Hint");
-
     explicit HintView(Info& info, QWidget* parent = nullptr);
     ~HintView() override;
 

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MessageBus.h"
 #include "shell/KeyboardFocusScope.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 
 #include <QEvent>
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString windowTitleText = QStringLiteral("Button Search");
 
 // The group and button columns fit their texts within these bounds; the text column takes the
 // rest of the width.
@@ -61,7 +60,7 @@ void postNoShownButton()
 
 SearchView::SearchView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 {
-    setWindowTitle(windowTitleText);
+    setWindowTitle(SceneId::search);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -311,7 +310,7 @@ void SearchView::showEvent(QShowEvent* event)
     if (m_appeared)
         return;
     m_appeared = true;
-    removeTitlebarButtons(windowTitleText);
+    removeTitlebarButtons(SceneId::search);
     // The window takes the keyboard while it is open, so that the user can type a search.
     m_focus = std::make_unique<KeyboardFocusScope>(this);
     QTimer::singleShot(blinkDelayMs, this, &SearchView::activateSearchWindow);
@@ -319,7 +318,7 @@ void SearchView::showEvent(QShowEvent* event)
 
 void SearchView::activateSearchWindow()
 {
-    if (QWidget* w = findWindow(windowTitleText)) {
+    if (QWidget* w = findWindow(SceneId::search)) {
         w->raise();
         w->activateWindow();
     }

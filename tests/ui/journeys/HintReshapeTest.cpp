@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "settings/BackupRestore.h"
 #include "shell/MenuModel.h"
+#include "shell/SceneId.h"
 #include "shell/WindowHelpers.h"
 #include "support/FakeKeyboardLayout.h"
 #include "support/RecordingKeyPoster.h"
@@ -118,7 +119,7 @@ public:
         typedText.clear();
     }
 
-    HintView* hint() const { return qobject_cast<HintView*>(findWindow(HintView::title)); }
+    HintView* hint() const { return qobject_cast<HintView*>(findWindow(SceneId::hint)); }
 
     // The user types "sig" in another application: the hint names Sig.
     void typeShortcut()

@@ -3,6 +3,7 @@
 #include "model/Info.h"
 #include "model/WatchLists.h"
 #include "platform/Services.h"
+#include "shell/SceneId.h"
 #include "shell/Scenes.h"
 #include "shell/WindowHelpers.h"
 #include "support/FakeKeyboardLayout.h"
@@ -140,8 +141,8 @@ TEST_F(HintViewTest, FloatsWithoutFocusAtTheTopOfTheScreenSizedToItsLines)
 TEST_F(HintViewTest, TheMatcherOpensAndClosesTheHintScene)
 {
     Scene scene;
-    scene.identifier = HintView::title;
-    scene.title = HintView::title;
+    scene.identifier = SceneId::hint;
+    scene.title = SceneId::hint;
     scene.style = Scene::Style::HiddenTitleBar;
     scene.factory = [this] { return new HintView(info); };
     Scenes::registerScene(scene);
@@ -158,7 +159,7 @@ TEST_F(HintViewTest, TheMatcherOpensAndClosesTheHintScene)
     matcher.keyMessage(0);  // a
     matcher.keyMessage(11); // b
     QApplication::processEvents();
-    auto* hint = qobject_cast<HintView*>(findWindow(HintView::title));
+    auto* hint = qobject_cast<HintView*>(findWindow(SceneId::hint));
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(info.hintActive());
@@ -167,7 +168,7 @@ TEST_F(HintViewTest, TheMatcherOpensAndClosesTheHintScene)
     matcher.flagsMessage(0x40000);
     QApplication::processEvents();
     EXPECT_FALSE(info.hintActive());
-    EXPECT_FALSE(findWindow(HintView::title));
+    EXPECT_FALSE(findWindow(SceneId::hint));
     EXPECT_TRUE(typedText.isEmpty());
 
     Scenes::clear();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 // X11 headers last: their macros clash with Qt's.
+#include "shell/SceneId.h"
 #include "support/XUser.h"
 
 #include <X11/XKBlib.h>
@@ -76,8 +77,8 @@ protected:
         info.setGroups({mail});
 
         Scene scene;
-        scene.identifier = HintView::title;
-        scene.title = HintView::title;
+        scene.identifier = SceneId::hint;
+        scene.title = SceneId::hint;
         scene.style = Scene::Style::HiddenTitleBar;
         scene.factory = [this] { return new HintView(info); };
         Scenes::registerScene(scene);
@@ -170,7 +171,7 @@ TEST_F(TriggerRoad, ShortcutConfirmedWithControlReplacesItsCharactersWithTheText
         user.tap(key);
     ASSERT_TRUE(receiver.waitUntil([&] { return info.hintActive(); }));
     EXPECT_EQ(typedText, "sig");
-    QWidget* hint = Scenes::window(HintView::title);
+    QWidget* hint = Scenes::window(SceneId::hint);
     ASSERT_TRUE(hint);
     EXPECT_EQ(static_cast<HintView*>(hint)->buttonGroup(), "Greeting button in the Mail group.");
     settle();
@@ -186,7 +187,7 @@ TEST_F(TriggerRoad, ShortcutConfirmedWithControlReplacesItsCharactersWithTheText
     settle();
     EXPECT_EQ(edited(receiver), " Best regards");
     EXPECT_FALSE(info.hintActive());
-    EXPECT_FALSE(Scenes::window(HintView::title));
+    EXPECT_FALSE(Scenes::window(SceneId::hint));
     EXPECT_TRUE(typedText.isEmpty());
     EXPECT_EQ(hintOpens, 1);
 }
