@@ -35,13 +35,19 @@ bool isHttps(const QUrl& url)
            !url.host().isEmpty();
 }
 
+int& transferTimeout()
+{
+    static int ms = timeoutMs;
+    return ms;
+}
+
 QNetworkAccessManager& network()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        // Every request asks before it follows a redirect (see Request).
-        manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        // Redirects come back as they are: Request follows them.
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return *manager;
 }
@@ -61,6 +67,14 @@ bool isStatusError(const QNetworkReply* reply)
 bool failedWithoutAnswer(const QNetworkReply* reply)
 {
     return reply->error() != QNetworkReply::NoError && !isStatusError(reply);
+}
+
+// The transfer time-out passed with no byte: Qt ends such a reply as if it had been cancelled
+// (nothing here cancels one; an ended request deletes its reply).
+bool stalled(const QNetworkReply* reply)
+{
+    return reply->error() == QNetworkReply::OperationCanceledError ||
+           reply->error() == QNetworkReply::TimeoutError;
 }
 
 // Strict: a malformed or cut-off sequence fails instead of turning into U+FFFD.
@@ -97,6 +111,11 @@ QString requestAddress()
            QString::fromUtf8(BuildSettings::buildStamp);
 }
 
+void setTransferTimeout(int ms)
+{
+    transferTimeout() = ms > 0 ? ms : timeoutMs;
+}
+
 bool mayFetch(const QUrl& url)
 {
     if (isHttps(url))
@@ -106,49 +125,39 @@ bool mayFetch(const QUrl& url)
 
 namespace {
 
-// One GET. It hears from its reply through the event loop (queued connections), never from
-// within the reply's own signals, so it can end the request at any time by deleting the reply:
-// no network code is left on the stack to return into, and nothing that the network thread has
-// already posted to the reply arrives any more. (abort() emits finished() from within, and the
-// errors already on their way still reach the ended reply, each one a Qt warning.) The reply is
-// gone before the outcome is handed on, so a modal alert there runs with no reply beneath it.
-// The request belongs to `owner` and ends with it.
+// One GET, and a new one for each redirect. It hears from its reply through the event loop
+// (queued connections), never from within the reply's own signals, so it can end the request at
+// any time by deleting the reply: no network code is left on the stack to return into, and
+// nothing that the network thread has already posted to the reply arrives any more. (abort()
+// emits finished() from within, and the errors already on their way still reach the ended
+// reply, each one a Qt warning.) The reply is gone before the outcome is handed on, so a modal
+// alert there runs with no reply beneath it. The request belongs to `owner` and ends with it.
+//
+// Redirects are followed here rather than by Qt, which loses its way from the second hop on:
+// each target is resolved against the address that answered, checked as the first address was,
+// and asked for with a request of its own.
 class Request : public QObject
 {
 public:
-    Request(const QUrl& url, QObject* owner) : QObject(owner)
+    // Each reply holds at most `readBufferBytes` of the body at a time (0: no bound).
+    Request(const QUrl& url, QObject* owner, qint64 readBufferBytes = 0)
+        : QObject(owner), m_readBufferBytes(readBufferBytes)
     {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(timeoutMs);
-        m_reply = network().get(request);
-        connect(m_reply, &QNetworkReply::redirected, this, &Request::checkRedirect,
-                Qt::QueuedConnection);
-        connect(
-            m_reply, &QNetworkReply::readyRead, this,
-            [this] {
-                if (m_reply)
-                    received();
-            },
-            Qt::QueuedConnection);
-        connect(
-            m_reply, &QNetworkReply::finished, this,
-            [this] {
-                if (m_reply)
-                    finished();
-            },
-            Qt::QueuedConnection);
+        get(url);
     }
     ~Request() override { dropReply(); }
 
 protected:
     // Null once the request ended.
     QNetworkReply* reply() const { return m_reply; }
-    // Bytes wait in the reply.
+    // Bytes of the final answer wait in the reply.
     virtual void received() {}
-    // The reply ended by itself and can still be read.
+    // The final answer ended by itself and can still be read.
     virtual void finished() = 0;
     // The server redirected to an address that may not be fetched; the reply is gone.
     virtual void redirectRefused() = 0;
+    // The server redirected once more after `maxRedirects` hops; the reply is gone.
+    virtual void tooManyRedirects() = 0;
 
     // Ends the request at once: the reply goes now, this object with the next turn of the loop.
     void end()
@@ -169,16 +178,55 @@ protected:
     }
 
 private:
-    void checkRedirect(const QUrl& target)
+    void get(const QUrl& url)
     {
-        if (!m_reply)
-            return;
-        if (mayFetch(target)) {
-            emit m_reply->redirectAllowed();
-            return;
+        m_url = url;
+        QNetworkRequest request(url);
+        request.setTransferTimeout(transferTimeout());
+        m_reply = network().get(request);
+        // In time for the first byte: the request starts with the next turn of the event loop.
+        if (m_readBufferBytes > 0)
+            m_reply->setReadBufferSize(m_readBufferBytes);
+        // What an earlier hop's reply had already posted is not heard once the next hop began.
+        const int hop = m_hops;
+        connect(
+            m_reply, &QNetworkReply::readyRead, this,
+            [this, hop] {
+                if (m_reply && hop == m_hops && !followedRedirect())
+                    received();
+            },
+            Qt::QueuedConnection);
+        connect(
+            m_reply, &QNetworkReply::finished, this,
+            [this, hop] {
+                if (m_reply && hop == m_hops && !followedRedirect())
+                    finished();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // When the reply is a redirect, its body is not read: the next hop is asked for, or the
+    // request ends. False for any other reply.
+    bool followedRedirect()
+    {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray location = m_reply->rawHeader("Location");
+        if ((status != 301 && status != 302 && status != 303 && status != 307 && status != 308) ||
+            location.isEmpty())
+            return false;
+        const QUrl target = m_url.resolved(QUrl(QString::fromUtf8(location)));
+        if (!target.isValid() || !mayFetch(target)) {
+            end();
+            redirectRefused();
+        } else if (m_hops == maxRedirects) {
+            end();
+            tooManyRedirects();
+        } else {
+            dropReply();
+            ++m_hops;
+            get(target);
         }
-        end();
-        redirectRefused();
+        return true;
     }
 
     void dropReply()
@@ -191,6 +239,9 @@ private:
         delete reply;
     }
 
+    qint64 m_readBufferBytes;
+    QUrl m_url; // the address that the reply answers
+    int m_hops = 0;
     // The manager deletes its replies when it goes first, at the program's end.
     QPointer<QNetworkReply> m_reply;
 };
@@ -222,6 +273,7 @@ private:
     }
 
     void redirectRefused() override { report(std::nullopt); }
+    void tooManyRedirects() override { report(std::nullopt); }
 
     void report(std::optional<QString> text) { endWith(m_done, std::move(text)); }
 
@@ -248,10 +300,9 @@ public:
 
     Download(const QUrl& url, QString fileName, QObject* context,
              std::function<void(Expected<QString>)> done)
-        : Request(url, context), m_fileName(std::move(fileName)), m_done(std::move(done))
+        : Request(url, context, readBufferBytes), m_fileName(std::move(fileName)),
+          m_done(std::move(done))
     {
-        // In time for the first byte: the request starts with the next turn of the event loop.
-        reply()->setReadBufferSize(readBufferBytes);
     }
     // Ended with its owner before it was done: nothing of it stays.
     ~Download() override { discard(); }
@@ -320,7 +371,7 @@ private:
     void finished() override
     {
         if (failedWithoutAnswer(reply())) {
-            fail(reply()->errorString());
+            fail(stalled(reply()) ? stalledError : reply()->errorString());
             return;
         }
         // Whatever is left, and the file of an empty body.
@@ -338,6 +389,7 @@ private:
     }
 
     void redirectRefused() override { fail(insecureRedirectError); }
+    void tooManyRedirects() override { fail(tooManyRedirectsError); }
 
     // Removes the unfinished file and its folder, which is empty again.
     void discard()

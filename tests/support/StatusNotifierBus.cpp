@@ -37,11 +37,6 @@ signals:
 
 StatusNotifierBus::StatusNotifierBus()
 {
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address")});
-    if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     m_helper.moveToThread(&m_thread);
     m_thread.start();
 }
@@ -51,17 +46,12 @@ StatusNotifierBus::~StatusNotifierBus()
     stopWatcher();
     m_thread.quit();
     m_thread.wait();
-    for (const QString& name : std::as_const(m_connections))
-        QDBusConnection::disconnectFromBus(name);
     QDBusConnection::disconnectFromBus(watcherConnection);
-    m_daemon.terminate();
-    m_daemon.waitForFinished(5000);
 }
 
 QDBusConnection StatusNotifierBus::connect(const QString& name)
 {
-    m_connections.append(name);
-    return QDBusConnection::connectToBus(m_address, name);
+    return m_bus.connect(name);
 }
 
 void StatusNotifierBus::startWatcher(bool hostRegistered)
@@ -73,7 +63,7 @@ void StatusNotifierBus::startWatcher(bool hostRegistered)
         [this, hostRegistered] {
             m_watcher = new FakeStatusNotifierWatcher;
             m_watcher->host = hostRegistered;
-            QDBusConnection bus = QDBusConnection::connectToBus(m_address, watcherConnection);
+            QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), watcherConnection);
             bus.registerObject(path, m_watcher, QDBusConnection::ExportAllContents);
             bus.registerService(service);
         },
@@ -103,7 +93,7 @@ void StatusNotifierBus::stopWatcher()
     QMetaObject::invokeMethod(
         &m_helper,
         [this] {
-            QDBusConnection bus = QDBusConnection::connectToBus(m_address, watcherConnection);
+            QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), watcherConnection);
             bus.unregisterService(service);
             bus.unregisterObject(path);
             delete m_watcher;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/PrivateBus.h"
+
 #include <QDBusConnection>
 #include <QObject>
-#include <QProcess>
 #include <QThread>
 
 class FakeStatusNotifierWatcher;
@@ -18,7 +19,7 @@ public:
     ~StatusNotifierBus();
 
     // Empty when dbus-daemon did not start.
-    QString address() const { return m_address; }
+    QString address() const { return m_bus.address(); }
     // A connection of the code under test, named `name`.
     QDBusConnection connect(const QString& name);
 
@@ -28,10 +29,8 @@ public:
     void stopWatcher();
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    PrivateBus m_bus;
     QThread m_thread;
     QObject m_helper; // lives on m_thread
     FakeStatusNotifierWatcher* m_watcher = nullptr;
-    QStringList m_connections;
 };

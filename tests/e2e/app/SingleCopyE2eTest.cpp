@@ -1,6 +1,7 @@
 // One running copy per session: a second start shows the first copy's main window and ends,
 // whether either start has a session bus or not.
 #include "DesktopTest.h"
+#include "support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,40 +10,11 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int titleBarHeight = 22;
-
-// A session bus of the test's own, gone with the object.
-class PrivateBus
-{
-public:
-    bool start()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        if (!m_daemon.waitForStarted(5000))
-            return false;
-        return DesktopSession::waitFor([this] {
-            m_daemon.waitForReadyRead(100);
-            m_address += m_daemon.readAllStandardOutput();
-            return m_address.contains('\n');
-        });
-    }
-    QByteArray address() const { return m_address.trimmed(); }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(3000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(2000);
-    }
-
-private:
-    QProcess m_daemon;
-    QByteArray m_address;
-};
 
 // Which of the two starts has the session bus (a start without has no bus address at all), and
 // whether the second start has a runtime folder of its own, so that only the bus can tell.
@@ -65,10 +37,11 @@ protected:
     void SetUp() override
     {
         if (GetParam().firstHasBus || GetParam().secondHasBus) {
-            ASSERT_TRUE(bus.start());
+            bus.emplace();
+            ASSERT_FALSE(bus->address().isEmpty());
         }
         if (GetParam().firstHasBus)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
         else
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
@@ -100,8 +73,7 @@ protected:
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (GetParam().secondHasBus)
-            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QString::fromUtf8(bus.address()));
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
         else
             env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         if (GetParam().secondElsewhere)
@@ -136,7 +108,7 @@ protected:
         return QDir(folder).entryList(all, QDir::Name).join(QLatin1Char(' ')).toStdString();
     }
 
-    PrivateBus bus;
+    std::optional<PrivateBus> bus;
     QTemporaryDir otherRuntimeFolder;
 };
 

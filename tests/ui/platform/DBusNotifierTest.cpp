@@ -1,13 +1,17 @@
 #include "platform/desktop/DBusNotifier.h"
 
 #include "../shell/TestApp.h"
+#include "support/PrivateBus.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
-#include <QProcess>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,42 +43,13 @@ public slots:
     }
 };
 
-// A private session bus for one test.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
-            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    QDBusConnection connect(const QString& name)
-    {
-        return QDBusConnection::connectToBus(address, name);
-    }
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
-
 } // namespace
 
 TEST(DBusNotifier, PostsEachNotificationAndReportsClicksOnOurs)
 {
     testApp();
     PrivateBus bus;
-    ASSERT_FALSE(bus.address.isEmpty());
+    ASSERT_FALSE(bus.address().isEmpty());
     QDBusConnection server = bus.connect(QStringLiteral("server"));
     FakeNotificationServer fake;
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
@@ -113,8 +88,27 @@ TEST(DBusNotifier, PostsEachNotificationAndReportsClicksOnOurs)
 TEST(DBusNotifier, MissingServiceIsLoggedOnly)
 {
     testApp();
+    // A desktop's notification server that its session would start on the first call, and that
+    // never answers: the test's bus knows nothing of it, wherever the desktop installed it.
+    QTemporaryDir desktop;
+    const QString services = desktop.filePath(QStringLiteral("dbus-1/services"));
+    ASSERT_TRUE(QDir().mkpath(services));
+    QFile service(services + QStringLiteral("/org.freedesktop.Notifications.service"));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sleep 600\n");
+    service.close();
+    const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([&] {
+        if (hadDataDirs)
+            qputenv("XDG_DATA_DIRS", dataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+    });
+    qputenv("XDG_DATA_DIRS", desktop.path().toUtf8() + ":/usr/local/share:/usr/share");
+
     PrivateBus bus;
-    ASSERT_FALSE(bus.address.isEmpty());
+    ASSERT_FALSE(bus.address().isEmpty());
     LogCapture log;
     DBusNotifier notifier(bus.connect(QStringLiteral("client")));
     notifier.post(QStringLiteral("t"), QString(), QString(), QString());

@@ -117,6 +117,7 @@ protected:
         EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.join('\n').toStdString();
         info.reset();
         setUpdateQuitHandler({});
+        UpdateNetwork::setTransferTimeout(0);
         services() = Services();
         UpdateFixture::TearDown();
     }
@@ -128,6 +129,26 @@ protected:
             download.startsWith('/') ? server.base().toUtf8() + download : download;
         return "Zembrane Mac Version\n2.0\n" + stamp + "\n" + address + "\n" + info +
                "\nFaster.\nSmaller.";
+    }
+
+    // `hops` redirects from `from` through `prefix`1 to `prefix`N, which answers `last`: each
+    // kind of redirect in turn, absolute and relative targets by turns. Gives the paths in the
+    // order they are asked for.
+    QList<QByteArray> redirectChain(const QByteArray& from, const QByteArray& prefix, int hops,
+                                    LoopbackHttpServer::Answer last)
+    {
+        const int statuses[] = {301, 302, 303, 307, 308};
+        QList<QByteArray> paths = {from};
+        for (int i = 1; i <= hops; ++i)
+            paths.append(prefix + QByteArray::number(i));
+        for (int i = 0; i < hops; ++i) {
+            const QByteArray& next = paths.at(i + 1);
+            const QByteArray target =
+                i % 2 ? next.mid(next.lastIndexOf('/') + 1) : server.base().toUtf8() + next;
+            server.answer(paths.at(i), {statuses[i % 5], "moved", "Location: " + target + "\r\n"});
+        }
+        server.answer(paths.last(), std::move(last));
+        return paths;
     }
 
     // "Now", answered with `label`; waits until the alert came, or a while for a reply that
@@ -449,4 +470,122 @@ TEST_F(UpdateCheckFixture, NowWhenUpToDateOffersInformationAndIgnoresBrokenRepli
     EXPECT_TRUE(dialogs.choices.isEmpty());
     EXPECT_EQ(opener.urls.size(), 1);
     EXPECT_TRUE(downloadFolders().isEmpty());
+}
+
+TEST_F(UpdateCheckFixture, TheCheckAndTheDownloadFollowEachRedirectAndAskForEachAddressOnce)
+{
+    for (const int hops : {1, 2, 3, 5}) {
+        SCOPED_TRACE(hops);
+        server.requests.clear();
+        const QByteArray body = "bytes after " + QByteArray::number(hops) + " hops";
+        QList<QByteArray> expected =
+            redirectChain(checkPath, "/hop/check", hops, {200, reply("260101"), {}});
+        expected[0] += "?version=251114";
+        expected += redirectChain("/files/zembrane.deb", "/hop/download", hops, {200, body, {}});
+        const int before = quits;
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return quits == before + 1; })) << log.join('\n').toStdString();
+        EXPECT_EQ(server.requests, expected);
+        // Named by the address asked for.
+        ASSERT_EQ(opener.urls.size(), before + 1);
+        EXPECT_EQ(opener.urls.last().fileName(), QStringLiteral("zembrane.deb"));
+        QFile file(opener.urls.last().toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), body);
+    }
+}
+
+TEST_F(UpdateCheckFixture, ARedirectLoopTooManyHopsOrAnInsecureHopEndTheCheckAndTheDownload)
+{
+    const int limit = UpdateNetwork::maxRedirects;
+    struct Case
+    {
+        const char* what;
+        int hops;               // a chain of this many, or a loop of two when 0
+        QByteArray insecureHop; // the chain's last hop goes here instead, when set
+        QString error;          // the download's
+        qsizetype requests;     // of the check, and of the download, each
+    };
+    const QByteArray elsewhere = "http://www.example.invalid/x.deb";
+    const Case cases[] = {
+        {"a loop", 0, {}, UpdateNetwork::tooManyRedirectsError, limit + 1},
+        {"one hop more than allowed",
+         limit + 1,
+         {},
+         UpdateNetwork::tooManyRedirectsError,
+         limit + 1},
+        {"the third hop to plain http elsewhere", 3, elsewhere,
+         UpdateNetwork::insecureRedirectError, 3},
+    };
+    const auto redirects = [&](const Case& c, const QByteArray& from, const QByteArray& prefix) {
+        if (c.hops == 0) {
+            server.answer(from, {302, "", "Location: " + prefix + "1\r\n"});
+            server.answer(prefix + "1", {302, "", "Location: " + from + "\r\n"});
+            return;
+        }
+        const QList<QByteArray> paths = redirectChain(from, prefix, c.hops, {200, "end", {}});
+        if (!c.insecureHop.isEmpty())
+            server.answer(paths.at(c.hops - 1), {302, "", "Location: " + c.insecureHop + "\r\n"});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The check ends quietly, with no alert, after the hops it was allowed.
+        server.requests.clear();
+        redirects(c, checkPath, "/hop/check");
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return server.requests.size() >= c.requests; }));
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests.size(), c.requests);
+        EXPECT_TRUE(dialogs.choices.isEmpty());
+
+        // The download ends in the alert that tells why, and leaves nothing.
+        server.answer(checkPath, {200, reply("260101", "/files/zembrane.deb"), {}});
+        redirects(c, "/files/zembrane.deb", "/hop/download");
+        dialogs.asked.clear();
+        server.requests.clear();
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; }))
+            << log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked[1].message,
+                  QStringLiteral("An error occurred during download or opening."));
+        EXPECT_EQ(dialogs.asked[1].information, c.error);
+        EXPECT_EQ(server.requests.size(), 1 + c.requests); // the check's, then the download's
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    }
+}
+
+TEST_F(UpdateCheckFixture, ADownloadFromAServerThatStopsAnsweringSaysSo)
+{
+    UpdateNetwork::setTransferTimeout(300);
+    struct Case
+    {
+        const char* what;
+        QByteArray download;
+        LoopbackHttpServer::Answer answer;
+        bool held;
+    };
+    const Case cases[] = {
+        {"no answer at all", "/files/silent.deb", {200, "never", {}}, true},
+        {"part of the body, then nothing",
+         "/files/stalled.deb",
+         {200, "start", {}, 100, true},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.asked.clear();
+        server.answer(checkPath, {200, reply("260101", c.download), {}});
+        server.answer(c.download, c.answer);
+        if (c.held)
+            server.hold(c.download);
+        checkNow(QStringLiteral("Download & Install"));
+        ASSERT_TRUE(waitFor([&] { return dialogs.asked.size() == 2; }))
+            << log.join('\n').toStdString();
+        EXPECT_EQ(dialogs.asked[1].message,
+                  QStringLiteral("An error occurred during download or opening."));
+        EXPECT_EQ(dialogs.asked[1].information, UpdateNetwork::stalledError);
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(downloadFolders().isEmpty()) << downloadFolders().join(' ').toStdString();
+    }
 }
