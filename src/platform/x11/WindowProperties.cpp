@@ -1,6 +1,7 @@
 #include "platform/x11/WindowProperties.h"
 
 #include "platform/x11/XAtom.h"
+#include "platform/x11/XServerTime.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -128,6 +129,17 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d
                    reinterpret_cast<const char*>(&ev));
 }
 
+// The source of our requests to the window manager: a pager's, which managers carry out without
+// their checks against focus stealing.
+constexpr uint32_t sourcePager = 2;
+
+// Asks the window manager to make `w` the active window. The request carries the server's time:
+// some managers refuse one without.
+void activateThroughManager(xcb_connection_t* c, xcb_window_t w)
+{
+    sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XServerTime::now(), 0);
+}
+
 xcb_window_t idOf(QWindow* window)
 {
     return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : 0;
@@ -246,7 +258,6 @@ void raise(QWindow* window)
     const xcb_window_t w = idOf(window);
     if (!c || !w)
         return;
-    constexpr uint32_t sourcePager = 2;
     const bool managed = windowManagerRuns(c);
     if (managed && supports(c, "_NET_RESTACK_WINDOW")) {
         constexpr uint32_t noSibling = 0;
@@ -259,7 +270,7 @@ void raise(QWindow* window)
         // that takes no input (WM_HINTS input False) keeps the keyboard where it is all the same.
         if (managed && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
             supports(c, "_NET_ACTIVE_WINDOW"))
-            sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XCB_CURRENT_TIME, 0);
+            activateThroughManager(c, w);
     }
     xcb_flush(c);
 }
@@ -298,9 +309,8 @@ bool activate(uint32_t window)
     if (!c || !window || !exists(c, window))
         return false;
     if (windowManagerRuns(c)) {
-        // Source 2: a pager-like request, which window managers honour without focus-stealing
-        // checks; the user asked for this window before our dialog took the keyboard.
-        sendToRoot(c, window, internAtom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+        // The user asked for this window before our dialog took the keyboard.
+        activateThroughManager(c, window);
     } else {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     }
