@@ -83,7 +83,7 @@ xcb_window_t inputFocus(xcb_connection_t* c)
 }
 
 // The managed window that `w` is or lies in (an application may focus a child window of its
-// own); `w` itself when none is.
+// own); 0 when none is, as for a window of the window manager's own.
 xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
 {
     for (xcb_window_t at = w; at && at != rootOf(c);) {
@@ -93,7 +93,7 @@ xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
         at = r ? r->parent : 0;
         free(r);
     }
-    return w;
+    return 0;
 }
 
 // A window manager that follows EWMH is running when the root's check window points at a live
@@ -293,10 +293,15 @@ uint32_t activeWindow()
     if (windowManagerRuns(c)) {
         const auto v = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
         const uint32_t active = v.empty() ? 0 : v[0];
+        if (!active)
+            return 0;
         // Some managers name a window of ours that takes no keyboard once it is clicked or
-        // brought forward; the keyboard stayed where the input focus is.
+        // brought forward, and a window that has just gone until they choose the next one: the
+        // keyboard is where the input focus is. Focus parked in a window of the manager's own
+        // (some keep one for the purpose) is in no window.
         const QWindow* own = ownWindow(active);
-        if (!own || !own->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        const bool takesNone = own && own->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        if (!takesNone && exists(c, active))
             return active;
         return clientOf(c, inputFocus(c));
     }

@@ -43,7 +43,8 @@ void raise(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise, and also where the manager names a window of ours that takes no
-// keyboard (then the managed window that holds the focus). 0 when none.
+// keyboard or one that is gone (then the managed window that holds the focus). 0 when none, as
+// when the focus is parked in a window of the manager's own.
 uint32_t activeWindow();
 // Gives the keyboard to `window` (another application's, usually): through the window manager
 // when one runs, with SetInputFocus otherwise. Returns false when the window no longer exists.
