@@ -323,6 +323,23 @@ bool activate(uint32_t window)
     return true;
 }
 
+void yieldActive(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w || !windowManagerRuns(c))
+        return;
+    const auto active = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
+    if (active.empty() || active[0] != w)
+        return;
+    // The keyboard is where the input focus is: the window that takes none never had it.
+    const xcb_window_t holder = clientOf(c, inputFocus(c));
+    if (!holder || holder == w)
+        return;
+    activateThroughManager(c, holder);
+    xcb_flush(c);
+}
+
 bool isOwnWindow(uint32_t window)
 {
     return ownWindow(window) != nullptr;

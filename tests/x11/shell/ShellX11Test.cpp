@@ -333,6 +333,17 @@ TEST_F(ShellX11, RequestsToTheWindowManagerCarryTheServersTime)
     } requests[] = {
         {"hand-back", [&] { WindowProperties::activate(editor); }, editor},
         {"raise", [&] { WindowProperties::raise(&window); }, id},
+        {"yield",
+         [&] {
+             // The manager names our window; the keyboard stayed with the editor.
+             peer.setActiveWindowProperty(id);
+             ASSERT_TRUE(waitFor([&] {
+                 peer.focus(editor);
+                 return peer.inputFocus() == editor;
+             }));
+             WindowProperties::yieldActive(&window);
+         },
+         editor},
     };
     for (const auto& r : requests) {
         const uint32_t before = peer.serverTime();
