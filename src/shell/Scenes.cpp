@@ -30,7 +30,8 @@ Registry& registry()
 }
 
 // Forgets a scene's window the moment its close is accepted, before the deferred delete, so
-// that an opening right after a close builds a fresh window.
+// that an opening right after a close builds a fresh window. As a close begins, a window manager
+// that names the window active, though it takes no keyboard, is told where the keyboard is.
 class CloseWatch : public QObject
 {
 public:
@@ -45,6 +46,8 @@ protected:
     {
         // An accepted close hides the window right away, inside the same close() call.
         if (event->type() == QEvent::Close) {
+            // Before the window is unmapped: the manager chooses the next window as it goes.
+            WindowProperties::yieldActive(static_cast<QWidget*>(watched)->windowHandle());
             m_closing = true;
             QTimer::singleShot(0, this, [this] { m_closing = false; });
         } else if (event->type() == QEvent::Hide && m_closing) {

@@ -1,6 +1,7 @@
 #include "platform/x11/WindowProperties.h"
 
 #include "platform/x11/XAtom.h"
+#include "platform/x11/XServerTime.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -82,7 +83,7 @@ xcb_window_t inputFocus(xcb_connection_t* c)
 }
 
 // The managed window that `w` is or lies in (an application may focus a child window of its
-// own); `w` itself when none is.
+// own); 0 when none is, as for a window of the window manager's own.
 xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
 {
     for (xcb_window_t at = w; at && at != rootOf(c);) {
@@ -92,7 +93,7 @@ xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
         at = r ? r->parent : 0;
         free(r);
     }
-    return w;
+    return 0;
 }
 
 // A window manager that follows EWMH is running when the root's check window points at a live
@@ -126,6 +127,17 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d
     xcb_send_event(c, 0, rootOf(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
+}
+
+// The source of our requests to the window manager: a pager's, which managers carry out without
+// their checks against focus stealing.
+constexpr uint32_t sourcePager = 2;
+
+// Asks the window manager to make `w` the active window. The request carries the server's time:
+// some managers refuse one without.
+void activateThroughManager(xcb_connection_t* c, xcb_window_t w)
+{
+    sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XServerTime::now(), 0);
 }
 
 xcb_window_t idOf(QWindow* window)
@@ -246,7 +258,6 @@ void raise(QWindow* window)
     const xcb_window_t w = idOf(window);
     if (!c || !w)
         return;
-    constexpr uint32_t sourcePager = 2;
     const bool managed = windowManagerRuns(c);
     if (managed && supports(c, "_NET_RESTACK_WINDOW")) {
         constexpr uint32_t noSibling = 0;
@@ -259,7 +270,7 @@ void raise(QWindow* window)
         // that takes no input (WM_HINTS input False) keeps the keyboard where it is all the same.
         if (managed && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
             supports(c, "_NET_ACTIVE_WINDOW"))
-            sendToRoot(c, w, internAtom(c, "_NET_ACTIVE_WINDOW"), sourcePager, XCB_CURRENT_TIME, 0);
+            activateThroughManager(c, w);
     }
     xcb_flush(c);
 }
@@ -282,10 +293,15 @@ uint32_t activeWindow()
     if (windowManagerRuns(c)) {
         const auto v = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
         const uint32_t active = v.empty() ? 0 : v[0];
+        if (!active)
+            return 0;
         // Some managers name a window of ours that takes no keyboard once it is clicked or
-        // brought forward; the keyboard stayed where the input focus is.
+        // brought forward, and a window that has just gone until they choose the next one: the
+        // keyboard is where the input focus is. Focus parked in a window of the manager's own
+        // (some keep one for the purpose) is in no window.
         const QWindow* own = ownWindow(active);
-        if (!own || !own->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        const bool takesNone = own && own->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        if (!takesNone && exists(c, active))
             return active;
         return clientOf(c, inputFocus(c));
     }
@@ -298,14 +314,30 @@ bool activate(uint32_t window)
     if (!c || !window || !exists(c, window))
         return false;
     if (windowManagerRuns(c)) {
-        // Source 2: a pager-like request, which window managers honour without focus-stealing
-        // checks; the user asked for this window before our dialog took the keyboard.
-        sendToRoot(c, window, internAtom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+        // The user asked for this window before our dialog took the keyboard.
+        activateThroughManager(c, window);
     } else {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     }
     xcb_flush(c);
     return true;
+}
+
+void yieldActive(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w || !windowManagerRuns(c))
+        return;
+    const auto active = read32(c, rootOf(c), internAtom(c, "_NET_ACTIVE_WINDOW"));
+    if (active.empty() || active[0] != w)
+        return;
+    // The keyboard is where the input focus is: the window that takes none never had it.
+    const xcb_window_t holder = clientOf(c, inputFocus(c));
+    if (!holder || holder == w)
+        return;
+    activateThroughManager(c, holder);
+    xcb_flush(c);
 }
 
 bool isOwnWindow(uint32_t window)

@@ -38,16 +38,24 @@ bool startMove(QWindow* window, QPoint grab);
 // through the window manager as a pager asks (_NET_RESTACK_WINDOW) where it offers that, since
 // some ignore a raise that a window shown without activation asks for itself. Where it offers
 // none, a window that takes no keyboard is also activated through it, as some bring a window
-// forward only then; the keyboard stays with the application that has it.
+// forward only then; the keyboard stays with the application that has it (and yieldActive()
+// tells the manager so as the window goes).
 void raise(QWindow* window);
 
 // The window that has the keyboard now: _NET_ACTIVE_WINDOW when a window manager keeps it,
 // the X input focus otherwise, and also where the manager names a window of ours that takes no
-// keyboard (then the managed window that holds the focus). 0 when none.
+// keyboard or one that is gone (then the managed window that holds the focus). 0 when none, as
+// when the focus is parked in a window of the manager's own.
 uint32_t activeWindow();
 // Gives the keyboard to `window` (another application's, usually): through the window manager
 // when one runs, with SetInputFocus otherwise. Returns false when the window no longer exists.
 bool activate(uint32_t window);
+// To call as `window`, one of ours, is about to go. Where the window manager names it the active
+// window although the keyboard is elsewhere (it takes no keyboard and was brought forward or
+// clicked), the manager is told that the window that holds the input focus is active: as the
+// window goes it would choose another one itself, which may take no keyboard either, and the
+// keyboard would go nowhere. Nothing otherwise.
+void yieldActive(QWindow* window);
 // True when `window` is one of this process's windows.
 bool isOwnWindow(uint32_t window);
 

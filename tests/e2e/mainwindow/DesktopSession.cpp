@@ -60,17 +60,26 @@ bool DesktopSession::startWindowManager(const QString& name)
     if (name == QLatin1String("openbox")) {
         arguments = {QStringLiteral("--sm-disable")};
     } else if (name == QLatin1String("i3")) {
-        // Its own small configuration: no bar, no first-run wizard.
+        // Its own small configuration: no bar, no first-run wizard. The first line marks it as
+        // of the current kind; without it i3 takes it for an old one and converts it, adding a
+        // bar with a status area.
         const QString config = m_configHome + QStringLiteral("/i3-test.conf");
         QDir().mkpath(m_configHome);
         QFile file(config);
-        if (!file.open(QIODevice::WriteOnly) || file.write("font pango:monospace 8\n") < 0)
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("# i3 config file (v4)\nfont pango:monospace 8\n") < 0)
             return false;
         file.close();
         arguments = {QStringLiteral("-c"), config};
     } else if (name == QLatin1String("fluxbox")) {
-        // It writes its settings into the home folder on its first start.
+        // It writes its settings into the home folder on its first start. Its style's background
+        // would be set by a helper that finds no image tool here and says so in a window that
+        // takes the keyboard; the overlay keeps the background as it is.
         env.insert(QStringLiteral("HOME"), m_configHome);
+        QDir().mkpath(m_configHome + QStringLiteral("/.fluxbox"));
+        QFile overlay(m_configHome + QStringLiteral("/.fluxbox/overlay"));
+        if (!overlay.open(QIODevice::WriteOnly) || overlay.write("background: none\n") < 0)
+            return false;
     }
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(env);

@@ -16,8 +16,8 @@ public:
     explicit DesktopSession(const QString& dataHome, const QString& configHome);
     ~DesktopSession();
 
-    // Starts a window manager ("openbox", "fluxbox" or "i3") and waits until it manages the
-    // screen.
+    // Starts a window manager ("openbox", "fluxbox", "i3" or "metacity") and waits until it manages
+    // the screen.
     bool startWindowManager(const QString& name = QStringLiteral("openbox"));
     // Starts the built program and waits until its main window is visible.
     bool startProgram();

@@ -312,3 +312,45 @@ TEST_F(ShellX11, AfterADialogOverAWindowOfOursThatWasTypingInTheFocusReturnsToIt
     EXPECT_NE(duringDialog, 0u) << "the dialog never had the keyboard";
     EXPECT_TRUE(waitFor([&] { return peer.activeWindow() == id; }));
 }
+
+// Window managers order the requests that carry a time by it; some refuse one without.
+TEST_F(ShellX11, RequestsToTheWindowManagerCarryTheServersTime)
+{
+    // A manager without restacking: a window that takes no keyboard is raised by activation.
+    peer.becomeWindowManager({"_NET_ACTIVE_WINDOW"});
+    const xcb_window_t editor = peer.createWindow("editor", "Editor");
+    peer.markManaged(editor);
+    QWindow window;
+    window.setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
+    window.create();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> request;
+        xcb_window_t activated;
+    } requests[] = {
+        {"hand-back", [&] { WindowProperties::activate(editor); }, editor},
+        {"raise", [&] { WindowProperties::raise(&window); }, id},
+        {"yield",
+         [&] {
+             // The manager names our window; the keyboard stayed with the editor.
+             peer.setActiveWindowProperty(id);
+             ASSERT_TRUE(waitFor([&] {
+                 peer.focus(editor);
+                 return peer.inputFocus() == editor;
+             }));
+             WindowProperties::yieldActive(&window);
+         },
+         editor},
+    };
+    for (const auto& r : requests) {
+        const uint32_t before = peer.serverTime();
+        r.request();
+        const xcb_client_message_event_t m = peer.nextRequest("_NET_ACTIVE_WINDOW");
+        EXPECT_EQ(m.window, r.activated) << r.what;
+        EXPECT_NE(m.data.data32[1], uint32_t(XCB_CURRENT_TIME)) << r.what;
+        EXPECT_GE(m.data.data32[1], before) << r.what;
+    }
+}

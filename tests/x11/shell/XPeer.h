@@ -117,6 +117,74 @@ public:
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
+    // Plays a window manager that offers `supported` (EWMH atom names): takes the requests to
+    // the manager that other clients send to the root, and announces itself. Requests are read
+    // with nextRequest().
+    void becomeWindowManager(const std::vector<const char*>& supported)
+    {
+        const uint32_t redirect =
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &redirect);
+        m_check = xcb_generate_id(c);
+        const uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_check, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &properties);
+        const xcb_atom_t checkAtom = atom("_NET_SUPPORTING_WM_CHECK");
+        for (xcb_window_t w : {root, m_check})
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, checkAtom, XCB_ATOM_WINDOW, 32, 1,
+                                &m_check);
+        std::vector<xcb_atom_t> atoms;
+        for (const char* name : supported)
+            atoms.push_back(atom(name));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                            32, static_cast<uint32_t>(atoms.size()), atoms.data());
+        xcb_flush(c);
+    }
+
+    // The server's time now, from a change of a property of the manager's own window.
+    uint32_t serverTime()
+    {
+        const xcb_atom_t property = atom("_XPEER_TIME");
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, m_check, property, XCB_ATOM_CARDINAL, 32, 0,
+                            nullptr);
+        xcb_flush(c);
+        uint32_t time = 0;
+        waitForEvent([&](xcb_generic_event_t* e) {
+            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || p->window != m_check ||
+                p->atom != property)
+                return false;
+            time = p->time;
+            return true;
+        });
+        return time;
+    }
+
+    // The next request of type `type` (an atom name) sent to the manager; type 0 when none came.
+    xcb_client_message_event_t nextRequest(const char* type)
+    {
+        const xcb_atom_t wanted = atom(type);
+        xcb_client_message_event_t found = {};
+        waitForEvent([&](xcb_generic_event_t* e) {
+            const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+            if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE || m->type != wanted)
+                return false;
+            found = *m;
+            return true;
+        });
+        return found;
+    }
+
+    // Marks `w` as a window the manager has taken over, as managers do with WM_STATE.
+    void markManaged(xcb_window_t w)
+    {
+        const xcb_atom_t wmState = atom("WM_STATE");
+        const uint32_t normal[2] = {1, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, wmState, wmState, 32, 2, normal);
+        xcb_flush(c);
+    }
+
     xcb_window_t inputFocus()
     {
         auto* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -139,6 +207,25 @@ public:
 
     xcb_connection_t* c;
     xcb_window_t root;
+
+private:
+    // Runs the Qt event loop (the program's side sends from it) until `match` takes an event.
+    void waitForEvent(const std::function<bool(xcb_generic_event_t*)>& match)
+    {
+        bool matched = false;
+        waitFor([&] {
+            while (!matched) {
+                xcb_generic_event_t* e = xcb_poll_for_event(c);
+                if (!e)
+                    break;
+                matched = match(e);
+                free(e);
+            }
+            return matched;
+        });
+    }
+
+    xcb_window_t m_check = 0;
 };
 
 // A window manager for the tests that need one: openbox on the test's private display.
