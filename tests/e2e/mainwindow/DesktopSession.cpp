@@ -12,7 +12,7 @@ DesktopSession::DesktopSession(const QString& dataHome, const QString& configHom
 
 DesktopSession::~DesktopSession()
 {
-    for (auto* process : {m_program.get(), m_windowManager.get()}) {
+    for (auto* process : {m_program.get(), m_windowManager.get(), m_bus.get()}) {
         if (!process || process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
@@ -71,6 +71,20 @@ bool DesktopSession::startWindowManager(const QString& name)
     } else if (name == QLatin1String("fluxbox")) {
         // It writes its settings into the home folder on its first start.
         env.insert(QStringLiteral("HOME"), m_configHome);
+    } else if (name == QLatin1String("xfwm4")) {
+        // It reads its settings over a session bus, which it gets of its own: the program's
+        // environment keeps none.
+        m_bus = std::make_unique<QProcess>();
+        m_bus->start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address")});
+        if (!m_bus->waitForStarted(5000) || !m_bus->waitForReadyRead(10000))
+            return false;
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QString::fromUtf8(m_bus->readLine()).trimmed());
+        env.insert(QStringLiteral("HOME"), m_configHome);
+        env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        arguments = {QStringLiteral("--compositor=off")};
     }
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(env);
