@@ -42,7 +42,7 @@ AlertBox::AlertBox(Icon icon, const QString& message, const QString& information
     setModal(true);
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    grid->setHorizontalSpacing(13);
+    grid->setHorizontalSpacing(19);
     grid->setVerticalSpacing(12);
 
     m_iconLabel = new QLabel;
@@ -56,7 +56,7 @@ AlertBox::AlertBox(Icon icon, const QString& message, const QString& information
     auto* texts = new QWidget;
     auto* stack = new QVBoxLayout(texts);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    stack->setSpacing(13);
     for (const QString* text : {&m_message, &m_information}) {
         if (!text->isEmpty())
             stack->addWidget(new AlertText(*text));
@@ -69,7 +69,7 @@ AlertBox::AlertBox(Icon icon, const QString& message, const QString& information
     m_textArea->setWidget(texts);
     texts->setAutoFillBackground(false);
     m_textArea->viewport()->setAutoFillBackground(false);
-    grid->addWidget(m_textArea, 0, 1);
+    grid->addWidget(m_textArea, 0, 1, Qt::AlignTop);
 
     m_buttons = new QDialogButtonBox;
     m_buttons->setCenterButtons(
