@@ -51,8 +51,9 @@ bool RoundedClip::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        if (framed())
-            clip(static_cast<QWidget*>(watched), shape());
+        auto* child = static_cast<QWidget*>(watched);
+        if (framed() && !child->isWindow())
+            clip(child, shape());
     }
     return false;
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QScrollArea;
 
 // An alert: an icon, the message with its information below it, and a row of buttons. Both
-// texts are shown by widgets of the program's own (AlertText), as plain text wrapped within the
+// texts are shown by the program's own widgets (AlertText), as plain text wrapped within the
 // alert. Texts too tall for the screen scroll, so the alert, frame included, never grows taller
 // than the screen's available area and its buttons stay within reach.
 class AlertBox : public QDialog
@@ -24,7 +24,7 @@ public:
     const QString& message() const { return m_message; }
     const QString& information() const { return m_information; }
 
-    // A button labelled `text` as it stands (an '&' is no mnemonic only when doubled).
+    // A button in the row; as on any button, a single '&' in `text` marks a mnemonic.
     QAbstractButton* addButton(const QString& text, QDialogButtonBox::ButtonRole role);
     QList<QAbstractButton*> buttons() const;
     // The button that Escape and the window's close button choose; without one they do nothing
