@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libssl-dev libx11-dev libxtst-dev libxi-dev
     libxkbcommon-dev libxkbcommon-x11-dev libicu-dev libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-    xvfb xauth xdotool x11-xkb-utils x11-utils openbox fluxbox i3-wm metacity dbus-daemon trayer
+    xvfb xauth xdotool x11-xkb-utils x11-utils openbox fluxbox i3-wm metacity xfwm4 dbus-daemon trayer
 )
 
 missing=()

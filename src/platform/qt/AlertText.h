@@ -9,6 +9,7 @@ class QTextLayout;
 // alert's edge. It offers the width of about 80 characters and takes the height its lines need.
 class AlertText : public QWidget
 {
+    Q_OBJECT
 public:
     explicit AlertText(const QString& text, QWidget* parent = nullptr);
 

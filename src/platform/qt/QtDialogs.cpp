@@ -2,7 +2,7 @@
 
 #include "platform/DialogFocus.h"
 #include "platform/InputBlock.h"
-#include "platform/qt/AlertText.h"
+#include "platform/qt/AlertBox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,43 +25,12 @@ QString plain(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The box's own labels break lines between words only, so a long name or a path without a space
-// would run past its edge: each text is shown in its label's place by an AlertText, which breaks
-// such a word too. The labels stay, hidden, with the texts the box itself reads (its copy to the
-// clipboard).
-void showWrapping(QMessageBox& box)
-{
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        auto* label = box.findChild<QLabel*>(QLatin1String(name));
-        if (!label || label->text().isEmpty() || !box.layout())
-            continue;
-        auto* text = new AlertText(label->text(), &box);
-        text->setFont(label->font());
-        text->setContentsMargins(label->contentsMargins());
-        if (!box.layout()->replaceWidget(label, text)) {
-            delete text;
-            continue;
-        }
-        label->hide();
-    }
-}
-
-void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& message,
-             const QString& information)
+// An alert floats above the program's windows. The window manager shows the program's name, not
+// the executable's. Only the native window carries it: the widget keeps no title, so a look-up
+// of the main window by its title never finds an alert.
+void prepare(AlertBox& box)
 {
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(icon);
-    box.setText(message);
-    box.setInformativeText(information);
-    // The text format covers the message only; the information line may hold a group name or
-    // a path that looks like markup.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextFormat(Qt::PlainText);
-    showWrapping(box);
-    // The window manager shows the program's name, not the executable's. Only the native
-    // window carries it: the widget keeps no title, so a look-up of the main window by its
-    // title never finds an alert.
     box.winId();
     if (QWindow* window = box.windowHandle())
         window->setTitle(programName);
@@ -82,20 +50,20 @@ int QtDialogs::run(QDialog& dialog)
 
 void QtDialogs::alert(const QString& message, const QString& information)
 {
-    QMessageBox box;
-    prepare(box, QMessageBox::Warning, message, information);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    AlertBox box(AlertBox::Icon::Warning, message, information);
+    prepare(box);
+    box.setEscapeButton(box.addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole));
     run(box);
 }
 
 int QtDialogs::choose(const QString& message, const QString& information,
                       const QStringList& buttons, int cancelButton)
 {
-    QMessageBox box;
-    prepare(box, QMessageBox::Information, message, information);
+    AlertBox box(AlertBox::Icon::Information, message, information);
+    prepare(box);
     QList<QAbstractButton*> added;
     for (const QString& b : buttons)
-        added.append(box.addButton(plain(b), QMessageBox::ActionRole));
+        added.append(box.addButton(plain(b), QDialogButtonBox::ActionRole));
     // Escape and the title bar's close answer as the cancel button does.
     if (cancelButton >= 0 && cancelButton < added.size())
         box.setEscapeButton(added.at(cancelButton));
@@ -150,10 +118,10 @@ std::optional<QString> QtDialogs::askText(const TextPrompt& prompt)
 
 bool QtDialogs::confirm(const QString& title, const QString& actionLabel)
 {
-    QMessageBox box;
-    prepare(box, QMessageBox::Warning, title, QString());
-    QAbstractButton* action = box.addButton(plain(actionLabel), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    AlertBox box(AlertBox::Icon::Warning, title, QString());
+    prepare(box);
+    QAbstractButton* action = box.addButton(plain(actionLabel), QDialogButtonBox::DestructiveRole);
+    box.setEscapeButton(box.addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole));
     run(box);
     return box.clickedButton() == action;
 }

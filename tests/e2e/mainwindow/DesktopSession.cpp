@@ -21,6 +21,7 @@ DesktopSession::~DesktopSession()
             process->waitForFinished(2000);
         }
     }
+    m_bus.reset();
 }
 
 QProcessEnvironment DesktopSession::environment() const
@@ -80,6 +81,16 @@ bool DesktopSession::startWindowManager(const QString& name)
         QFile overlay(m_configHome + QStringLiteral("/.fluxbox/overlay"));
         if (!overlay.open(QIODevice::WriteOnly) || overlay.write("background: none\n") < 0)
             return false;
+    } else if (name == QLatin1String("xfwm4")) {
+        // It asks for its settings over a session bus, which it gets of its own: the program's
+        // environment keeps none. The bus starts no settings service, so the defaults hold.
+        m_bus = std::make_unique<PrivateBus>();
+        if (m_bus->address().isEmpty())
+            return false;
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+        env.insert(QStringLiteral("HOME"), m_configHome);
+        env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        arguments = {QStringLiteral("--compositor=off")};
     }
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(env);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrivateBus.h"
+
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -16,8 +18,8 @@ public:
     explicit DesktopSession(const QString& dataHome, const QString& configHome);
     ~DesktopSession();
 
-    // Starts a window manager ("openbox", "fluxbox", "i3" or "metacity") and waits until it manages
-    // the screen.
+    // Starts a window manager ("openbox", "fluxbox", "i3", "metacity" or "xfwm4") and waits until
+    // it manages the screen.
     bool startWindowManager(const QString& name = QStringLiteral("openbox"));
     // Starts the built program and waits until its main window is visible.
     bool startProgram();
@@ -46,6 +48,7 @@ private:
     QString m_dataHome;
     QString m_configHome;
     std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<PrivateBus> m_bus; // the window manager's session bus, where it needs one
     std::unique_ptr<QProcess> m_program;
     QByteArray m_output;
     unsigned long m_mainWindow = 0;

@@ -337,4 +337,114 @@ TEST_F(MenusE2e, TheTitleMenuFollowsAStatusAreaThatComesAndGoesAndTheStatusMenuT
     EXPECT_EQ(menuFrames().size(), 1); // the menu closed, the icon stays
 }
 
+// Under xfwm4, which leaves a shaped window without title bar and close button, the About window
+// gets its frame as the settings window does, and the user moves it by its title bar.
+class FramedAboutE2e : public DesktopTest<>
+{
+protected:
+    bool startsWindowManager() const override { return false; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
+        ASSERT_TRUE(session->startWindowManager(QStringLiteral("xfwm4")));
+        ASSERT_TRUE(writeDataFile(dataFilePath(), {group("Work", {"Hello"})}));
+        ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
+    }
+
+    // Whether one of the program's menus is open: a window of its own named as they are.
+    bool menuOpen()
+    {
+        const QString pid = QString::number(session->program()->processId());
+        for (const QString& id :
+             session->xdotool({"search", "--all", "--onlyvisible", "--pid", pid})
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (session->xdotool({"getwindowname", id}) == QLatin1String("zembrane"))
+                return true;
+        }
+        return false;
+    }
+
+    static std::string describe(const QList<int>& values)
+    {
+        QStringList texts;
+        for (int v : values)
+            texts.append(QString::number(v));
+        return texts.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // Where a window's own area starts on the screen, inside the window manager's frame.
+    QPoint placeOnScreen(unsigned long window)
+    {
+        QProcess xwininfo;
+        xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window)});
+        xwininfo.waitForFinished(5000);
+        QPoint at;
+        for (const QString& line :
+             QString::fromLatin1(xwininfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+            if (line.contains(QLatin1String("Absolute upper-left X")))
+                at.setX(value);
+            else if (line.contains(QLatin1String("Absolute upper-left Y")))
+                at.setY(value);
+        }
+        return at;
+    }
+
+    // The frame the window manager gives a window: left, right, top and bottom; empty while
+    // it has given none.
+    QList<int> frameExtents(unsigned long window)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+        xprop.waitForFinished(5000);
+        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+        QList<int> extents;
+        if (out.contains(QLatin1Char('='))) {
+            for (const QString& value : out.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+                extents.append(value.trimmed().toInt());
+        }
+        return extents;
+    }
+};
+
+TEST_F(FramedAboutE2e, TheAboutWindowHasATitleBarAndMovesByIt)
+{
+    session->clickAt(session->mainFrame().topLeft() + QPoint(40, titleBarHeight / 2), 3);
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return menuOpen(); }));
+    // Search, Settings, Help, About Zembrane.
+    session->keys({"Down", "Down", "Down", "Down", "Return"});
+    const QString title = QStringLiteral("About Zembrane");
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return session->visibleWindow(title) != 0; }));
+    const unsigned long about = session->visibleWindow(title);
+    QList<int> extents;
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        extents = frameExtents(about);
+        return extents.size() == 4 && extents.at(2) > 0;
+    })) << "frame extents: "
+        << describe(extents);
+
+    // Pressed on its title bar and dragged, it follows the pointer.
+    const QPoint before = placeOnScreen(about);
+    const QPoint grab = before + QPoint(session->geometry(about).width() / 2, -extents.at(2) / 2);
+    const QPoint by(120, 80);
+    const auto arg = [](int value) { return QString::number(value); };
+    session->xdotool({"mousemove", "--sync", arg(grab.x()), arg(grab.y())});
+    session->xdotool({"mousedown", "1"});
+    for (int i = 1; i <= 10; ++i)
+        session->xdotool(
+            {"mousemove", arg(grab.x() + by.x() * i / 10), arg(grab.y() + by.y() * i / 10)});
+    const QPoint to = grab + by;
+    const bool followed = DesktopSession::waitFor([&] {
+        session->xdotool({"mousemove", arg(to.x() + 1), arg(to.y())});
+        session->xdotool({"mousemove", arg(to.x()), arg(to.y())});
+        return placeOnScreen(about) == before + by;
+    });
+    session->xdotool({"mouseup", "1"});
+    const QPoint after = placeOnScreen(about);
+    EXPECT_TRUE(followed) << "at " << after.x() << "," << after.y() << ", from " << before.x()
+                          << "," << before.y();
+}
+
 } // namespace

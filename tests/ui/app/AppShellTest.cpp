@@ -78,6 +78,28 @@ TEST(SceneTable, IdentifiersTitlesAndSettings)
     }
 }
 
+// The About window's rounded clip is its content's: the window itself keeps the rectangle that
+// window managers frame, as the settings window does.
+TEST(SceneTable, TheAboutWindowIsNotShapedAndKeepsItsFrame)
+{
+    testApp();
+    Info info;
+    sharedInfo = &info;
+    Scenes::clear();
+    registerSceneTable(info);
+    for (const QString& identifier : {SceneId::about, SceneId::settings}) {
+        SCOPED_TRACE(identifier.toStdString());
+        QWidget* w = openWindow(identifier);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(w->mask().isEmpty());
+        dismissWindow(identifier);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Scenes::clear();
+    sharedInfo = nullptr;
+}
+
 TEST(MenuBarItem, EntriesInOrderWithTheirShortcuts)
 {
     testApp();

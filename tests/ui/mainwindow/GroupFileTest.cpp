@@ -1,6 +1,8 @@
 #include "MenusFixture.h"
 #include "mainwindow/GroupMenu.h"
 #include "model/WatchLists.h"
+#include "platform/qt/AlertBox.h"
+#include "platform/qt/AlertText.h"
 #include "platform/qt/QtDialogs.h"
 #include "shell/DialogKeyboardFocus.h"
 
@@ -13,6 +15,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -116,14 +122,13 @@ TEST_F(MenusFixture, TheRealSavePanelWritesTheProposedNameAsItShowsIt)
                     QTimer::singleShot(0, save, &QPushButton::click);
                 else
                     panel->reject();
-            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                if (qobject_cast<QFileDialog*>(box->parentWidget())) {
-                    questions << box->text();
-                    box->reject();
-                    return;
-                }
-                reported = box->text();
-                where = box->informativeText();
+            } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                // The panel's own question.
+                questions << question->text();
+                question->reject();
+            } else if (auto* box = qobject_cast<AlertBox*>(modal)) {
+                reported = box->message();
+                where = box->information();
                 box->buttons().constFirst()->click();
             }
         });
@@ -224,12 +229,12 @@ TEST_F(MenusFixture, TheExportCompleteAlertShowsALongPathWholeWithinItsWidth)
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<AlertBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
-            message = box->text();
-            information = box->informativeText();
+            message = box->message();
+            information = box->information();
             width = box->width();
             // Everything but the icon and the button is text.
             QRegion text(box->rect());
@@ -253,6 +258,82 @@ TEST_F(MenusFixture, TheExportCompleteAlertShowsALongPathWholeWithinItsWidth)
         // No part of the text is cut off at the alert's edge.
         ASSERT_GT(whole, 0);
         EXPECT_NEAR(double(shown) / whole, 1.0, 0.04) << shown << " of " << whole;
+    }
+}
+
+// However long its text, an alert fits the screen's available area, frame included: the text
+// scrolls, whole and within the alert's width, and OK stays within reach. A short one does not
+// scroll.
+TEST_F(MenusFixture, TheExportCompleteAlertOfAVeryLongNameFitsTheScreenAndItsTextScrolls)
+{
+    DialogKeyboardFocus dialogFocus;
+    SavePathDialogs real{dialogFocus};
+    services().dialogs = &real;
+    real.path = dir.filePath(QStringLiteral("Long.group"));
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    // One word of thousands of characters, and a thousand words.
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("Mail"), false},
+        {QString(3200, u'n'), true},
+        {QStringLiteral("Mail ").repeated(1000).trimmed(), true},
+    };
+    for (const auto& [name, scrolls] : cases) {
+        SCOPED_TRACE(name.left(10).toStdString());
+        setGroups({makeGroup(name, 1)});
+        MainView& v = open();
+        log.clear();
+        QStringList texts;
+        bool textsWhole = true;
+        QRect frame;
+        QRect ok;
+        int scrollRange = -1;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            frame = box->frameGeometry();
+            auto* area = box->findChild<QScrollArea*>();
+            if (area)
+                scrollRange = area->verticalScrollBar()->maximum();
+            for (AlertText* text : box->findChildren<AlertText*>()) {
+                texts << text->text();
+                // Laid out at its full height, and no wider than the area that shows it.
+                textsWhole = textsWhole && area &&
+                             text->height() >= text->heightForWidth(text->width()) &&
+                             text->mapTo(area->viewport(), QPoint(text->width(), 0)).x() <=
+                                 area->viewport()->width();
+            }
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                if (b->text() == QLatin1String("OK"))
+                    button = b;
+            }
+            if (!button) {
+                box->reject();
+                return;
+            }
+            ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        poll.start();
+        choose(GroupMenu(v, *info).model(), {"Share", "Export group"});
+        poll.stop();
+
+        EXPECT_EQ(texts,
+                  (QStringList{QStringLiteral("Export complete"),
+                               name + QStringLiteral(" group exported to ") +
+                                   QUrl::fromLocalFile(real.path).toString(QUrl::FullyEncoded)}));
+        EXPECT_TRUE(textsWhole);
+        EXPECT_TRUE(screen.contains(frame)) << frame.height() << " high on " << screen.height();
+        EXPECT_TRUE(screen.contains(ok));
+        if (scrolls)
+            EXPECT_GT(scrollRange, 0);
+        else
+            EXPECT_EQ(scrollRange, 0);
+        EXPECT_TRUE(log.contains(QStringLiteral("OK button clicked.")));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/Alerts.h"
 #include "platform/InputBlock.h"
 #include "platform/Services.h"
+#include "platform/qt/AlertBox.h"
+#include "platform/qt/AlertText.h"
 #include "shell/DialogKeyboardFocus.h"
 #include "support/FakeKeyWatch.h"
 
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -56,20 +57,17 @@ TEST(QtDialogs, AlertIsAWarningWithOneOkButtonAndPlainText)
     LogCapture log;
     QStringList buttons;
     whenShown([&](QDialog* d) {
-        auto* box = qobject_cast<QMessageBox*>(d);
+        auto* box = qobject_cast<AlertBox*>(d);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), AlertBox::Icon::Warning);
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
-        // Both lines are shown as written, markup and all.
-        int marked = 0;
-        for (QLabel* label : box->findChildren<QLabel*>()) {
-            if (!label->text().contains(QStringLiteral("<b>")))
-                continue;
-            ++marked;
-            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
-        }
-        EXPECT_EQ(marked, 2);
+        // Both lines are shown as written, markup and all, by the alert's own text widgets.
+        QStringList shown;
+        for (AlertText* text : box->findChildren<AlertText*>())
+            shown << text->text();
+        EXPECT_EQ(shown, (QStringList{box->message(), box->information()}));
+        EXPECT_EQ(box->message(), QStringLiteral("<b>Group</b> & co"));
+        EXPECT_EQ(box->information(), QStringLiteral("<b>/tmp/a</b> <i>b</i>"));
         // The program's name for the window manager; no widget title that a look-up of the
         // main window by title could take for it.
         ASSERT_NE(box->windowHandle(), nullptr);

@@ -135,3 +135,48 @@ TEST_F(ScenesTest, AMinimisedWindowComesBack)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(Scenes::window(QStringLiteral("Button Settings")), w);
 }
+
+// A frameless window is shaped to its rounded clip; a framed one keeps its rectangle, which the
+// window manager decorates, and only the content inside it is clipped.
+TEST_F(ScenesTest, TheRoundedClipShapesOnlyAFramelessWindowAndClipsAFramedOnesContent)
+{
+    const std::pair<const char*, Scene::Style> styles[] = {
+        {"framed", Scene::Style::Standard},
+        {"own title bar", Scene::Style::OwnTitleBar},
+        {"hidden title bar", Scene::Style::HiddenTitleBar},
+    };
+    for (const auto& [name, style] : styles) {
+        SCOPED_TRACE(name);
+        Scene s;
+        s.identifier = s.title = QStringLiteral("Rounded");
+        s.style = style;
+        s.roundedClip = true;
+        QLabel* filling = nullptr;
+        s.factory = [&filling] {
+            auto* view = new QWidget;
+            auto* layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+            filling = new QLabel(QStringLiteral("content"));
+            filling->setFixedSize(200, 100);
+            layout->addWidget(filling);
+            return view;
+        };
+        Scenes::registerScene(s);
+        QWidget* w = openWindow(s.identifier);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->size(), QSize(200, 100));
+        // The corner pixel is outside the clip, the one diagonally beside it well inside.
+        const QRegion clipped = style == Scene::Style::Standard ? filling->mask() : w->mask();
+        EXPECT_FALSE(clipped.isEmpty());
+        EXPECT_FALSE(clipped.contains(QPoint(0, 0)));
+        EXPECT_FALSE(clipped.contains(QPoint(199, 99)));
+        EXPECT_TRUE(clipped.contains(QPoint(3, 3)));
+        EXPECT_TRUE(clipped.contains(QPoint(100, 0)));
+        if (style == Scene::Style::Standard)
+            EXPECT_TRUE(w->mask().isEmpty());
+        else
+            EXPECT_TRUE(filling->mask().isEmpty());
+        dismissWindow(s.identifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
