@@ -99,8 +99,9 @@ private:
     void appear();
     void rebuild();
     void readLayout();
-    // Lays the shown group out as the store holds it, at once, the window's size included.
-    void showStoredLayout();
+    // The window's size at the shown group's layout as the store holds it, whatever a size
+    // preview shows.
+    QSize storedLayoutSize() const;
     void layoutCells();
     void storeFrameInto(int group);
     const GroupData* shownGroup() const;
