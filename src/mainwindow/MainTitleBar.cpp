@@ -83,6 +83,7 @@ void MainTitleBar::mousePressEvent(QMouseEvent* event)
     m_ownMove = false;
     m_pressGlobal = event->globalPosition().toPoint();
     m_windowStart = window()->pos();
+    emit dragPressed();
 }
 
 void MainTitleBar::mouseMoveEvent(QMouseEvent* event)

@@ -26,6 +26,8 @@ public:
 signals:
     void closeClicked();
     void doubleClicked();
+    // The first button went down to drag the window.
+    void dragPressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -52,7 +52,8 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zembrane"));
-    m_placement = new WindowPlacement(this);
+    // Our own placement of a stored frame, and a window manager's, are no move of the user's.
+    m_placement = new WindowPlacement(this, [] { windowMoved = true; });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +70,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
     connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
+    connect(m_titleBar, &MainTitleBar::dragPressed, m_placement, &WindowPlacement::dragPressed);
     // Right clicks over the switcher step through the groups (with Shift, backwards).
     new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
         if (m_header->switcher()->isEnabled())

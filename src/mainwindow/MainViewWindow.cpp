@@ -36,16 +36,6 @@ void MainView::storeFrameInto(int group)
         [group, frame](QList<GroupData>& groups) { groups[group].winRect = frame; });
 }
 
-void MainView::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Our own placement of a stored frame, and the window manager's as it shows the window,
-    // are no move of the user's.
-    const bool moved = m_placement->movedElsewhere();
-    if (isVisible() && moved)
-        windowMoved = true;
-}
-
 void MainView::closeEvent(QCloseEvent* event)
 {
     MessageBus::instance().post(Messages::close);
