@@ -26,8 +26,10 @@ public:
 signals:
     void closeClicked();
     void doubleClicked();
-    // The first button went down to drag the window.
+    // The first button went down to drag the window; the drag pressed at `pressedAt` (global)
+    // went to the window manager to carry out.
     void dragPressed();
+    void dragHandedOver(QPoint pressedAt);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,9 +3,11 @@
 #include "platform/x11/PendingEvents.h"
 #include "platform/x11/PointerButtons.h"
 #include "platform/x11/WindowManagerCheck.h"
+#include "platform/x11/WindowProperties.h"
 #include "shell/FrameGeometry.h"
 #include "shell/MapWatch.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QWidget>
 
@@ -162,7 +164,17 @@ void WindowPlacement::dragPressed()
     m_dragging = true;
     m_upPolls = 0;
     m_movedInDrag = false;
+    m_handedOverAt.reset();
     m_dragPoll.start();
+}
+
+void WindowPlacement::dragHandedOver(QPoint pressedAt)
+{
+    if (!m_dragging)
+        return;
+    m_handedOverAt = pressedAt;
+    m_dragStart = clientTopLeft();
+    m_movedInDrag = false;
 }
 
 void WindowPlacement::pollDrag()
@@ -172,8 +184,10 @@ void WindowPlacement::pollDrag()
         m_upPolls = 0;
         return;
     }
-    if (++m_upPolls == 1)
+    if (++m_upPolls == 1) {
+        m_releasedAt = QCursor::pos();
         return;
+    }
     // Up for a whole tick: a window manager has had its time for the drag's last motion, and
     // what it did is among the events before now.
     m_dragPoll.stop();
@@ -189,4 +203,17 @@ void WindowPlacement::pollDrag()
 void WindowPlacement::dragEnded()
 {
     m_dragging = false;
+    const std::optional<QPoint> pressedAt = m_handedOverAt;
+    m_handedOverAt.reset();
+    // The drag's only motion came before the window manager took it over: it never moved the
+    // window, and the window goes where the pointer was let go.
+    if (!pressedAt || m_movedInDrag || !m_window->isVisible() || clientTopLeft() != m_dragStart)
+        return;
+    // A manager that took the move over once the button was up would carry it on without it.
+    WindowProperties::cancelMove(m_window->windowHandle());
+    if (m_releasedAt == *pressedAt)
+        return;
+    place(m_dragStart + (m_releasedAt - *pressedAt) - m_offset);
+    if (m_userMoved)
+        m_userMoved();
 }

@@ -31,6 +31,10 @@ public:
     // The first button went down to drag the window: its moves until the button is up again,
     // and until every move made by then has come in, are the user's.
     void dragPressed();
+    // That drag, pressed at `pressedAt` (global), went to the window manager to carry out.
+    // Where it has not moved the window when the button comes up, the window goes where the
+    // drag would have taken it: by the pointer's way from `pressedAt`.
+    void dragHandedOver(QPoint pressedAt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,4 +70,7 @@ private:
     int m_drag = 0;
     int m_upPolls = 0;
     bool m_movedInDrag = false;
+    std::optional<QPoint> m_handedOverAt;
+    QPoint m_dragStart;
+    QPoint m_releasedAt;
 };

@@ -113,6 +113,29 @@ TEST_P(WindowPlaceE2e, TitleBarDragMovesTheWindowWithThePointAGrabbedAndStoresIt
         << session->mainFrame().x() << "," << session->mainFrame().y();
 }
 
+TEST_P(WindowPlaceE2e, ADragOfOneJumpMovesTheWindowWhereThePointerWasLetGo)
+{
+    // A tablet or a remote desktop: the button goes down, the pointer jumps, the button comes
+    // up, all before a window manager can take the move over.
+    const QRect before = session->mainFrame();
+    const QPoint grab = before.topLeft() + QPoint(60, titleBarHeight / 2);
+    const QPoint by(150, 100);
+    session->xdotool({"mousemove", "--sync", pointArg(grab.x()), pointArg(grab.y())});
+    session->xdotool({"mousedown", "1", "mousemove", pointArg(grab.x() + by.x()),
+                      pointArg(grab.y() + by.y()), "mouseup", "1"});
+    const QPoint dropped = before.topLeft() + by;
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame().topLeft() == dropped; }))
+        << session->mainFrame().x() << "," << session->mainFrame().y();
+
+    // It stays there as the pointer moves on, and the group keeps that place.
+    session->xdotool({"mousemove", "--sync", "700", "700"});
+    session->xdotool({"mousemove", "--sync", pointArg(dropped.x() + 14), pointArg(dropped.y())});
+    EXPECT_EQ(session->mainFrame().topLeft(), dropped);
+    const QPoint shift = before.topLeft() - startPlace;
+    const Rect stored = closeAndReadFrame();
+    EXPECT_EQ(stored, storedFrameAt(dropped - shift, before.size())) << describe(stored);
+}
+
 TEST_P(WindowPlaceE2e, AWindowManagersPlacementAsTheWindowShowsIsNoMoveOfTheUsers)
 {
     const QRect shown = session->mainFrame();
