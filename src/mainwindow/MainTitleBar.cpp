@@ -84,7 +84,6 @@ void MainTitleBar::mousePressEvent(QMouseEvent* event)
     m_ownMove = false;
     m_pressGlobal = event->globalPosition().toPoint();
     m_windowStart = window()->pos();
-    emit dragPressed();
 }
 
 void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
@@ -95,6 +94,7 @@ void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
     if (!m_ownMove) {
         if (delta.manhattanLength() < QApplication::startDragDistance())
             return;
+        emit dragStarted();
         // The window manager moves the window from where the button went down, so the point
         // grabbed stays under the pointer; where it will not, we follow the pointer ourselves.
         // So we do where the button is up already (a tablet, a remote desktop: a press, one

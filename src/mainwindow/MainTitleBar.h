@@ -26,9 +26,9 @@ public:
 signals:
     void closeClicked();
     void doubleClicked();
-    // The first button went down to drag the window; the drag pressed at `pressedAt` (global)
-    // went to the window manager to carry out.
-    void dragPressed();
+    // A drag of the window begins; the drag pressed at `pressedAt` (global) went to the
+    // window manager to carry out.
+    void dragStarted();
     void dragHandedOver(QPoint pressedAt);
 
 protected:

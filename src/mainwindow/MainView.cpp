@@ -70,7 +70,7 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
     connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
-    connect(m_titleBar, &MainTitleBar::dragPressed, m_placement, &WindowPlacement::dragPressed);
+    connect(m_titleBar, &MainTitleBar::dragStarted, m_placement, &WindowPlacement::dragStarted);
     connect(m_titleBar, &MainTitleBar::dragHandedOver, m_placement,
             &WindowPlacement::dragHandedOver);
     // Right clicks over the switcher step through the groups (with Shift, backwards).

@@ -150,13 +150,13 @@ bool WindowPlacement::isUsersMove()
     // A drag that the window manager began by itself (with a modifier key held, anywhere on the
     // window).
     if (*down) {
-        dragPressed();
+        dragStarted();
         m_movedInDrag = true;
     }
     return *down;
 }
 
-void WindowPlacement::dragPressed()
+void WindowPlacement::dragStarted()
 {
     if (!PointerButtons::firstDown())
         return;

@@ -28,9 +28,9 @@ public:
     // for a window manager's own moves.
     QPoint askedPlace() const;
 
-    // The first button went down to drag the window: its moves until the button is up again,
-    // and until every move made by then has come in, are the user's.
-    void dragPressed();
+    // The user drags the window with the first button: its moves until the button is up
+    // again, and until every move made by then has come in, are the user's.
+    void dragStarted();
     // That drag, pressed at `pressedAt` (global), went to the window manager to carry out.
     // Where it has not moved the window when the button comes up, the window goes where the
     // drag would have taken it: by the pointer's way from `pressedAt`.
