@@ -1,6 +1,7 @@
 #include "mainwindow/MainTitleBar.h"
 
 #include "mainwindow/TitleMenu.h"
+#include "platform/x11/PointerButtons.h"
 #include "platform/x11/WindowProperties.h"
 
 #include <QApplication>
@@ -93,13 +94,17 @@ void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
     if (!m_ownMove) {
         if (delta.manhattanLength() < QApplication::startDragDistance())
             return;
+        emit dragStarted();
         // The window manager moves the window from where the button went down, so the point
         // grabbed stays under the pointer; where it will not, we follow the pointer ourselves.
+        // So we do where the button is up already (a tablet, a remote desktop: a press, one
+        // jump, a release): a manager asked then would move the window without a button.
         QWindow* handle = window()->windowHandle();
-        if (handle &&
+        if (handle && PointerButtons::firstDown().value_or(true) &&
             WindowProperties::startMove(
                 handle, (QPointF(m_pressGlobal) * handle->devicePixelRatio()).toPoint())) {
             m_pressed = false;
+            emit dragHandedOver(m_pressGlobal);
             return;
         }
         m_ownMove = true;

@@ -26,6 +26,10 @@ public:
 signals:
     void closeClicked();
     void doubleClicked();
+    // A drag of the window begins; the drag pressed at `pressedAt` (global) went to the
+    // window manager to carry out.
+    void dragStarted();
+    void dragHandedOver(QPoint pressedAt);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

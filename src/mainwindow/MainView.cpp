@@ -24,6 +24,25 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+namespace {
+
+constexpr int columnSpacing = 1;
+constexpr int rowSpacing = 3;
+constexpr int topPadding = 1;
+
+// The grid of `cells` cells of `w` x `h`, filled column by column in `rows` rows.
+QSize gridSize(qint64 cells, qint64 rows, int w, int h)
+{
+    rows = qMax<qint64>(1, rows);
+    const qint64 columns = (cells + rows - 1) / rows;
+    const qint64 width = columns * w + (columns - 1) * columnSpacing;
+    const qint64 height = topPadding + rows * h + (rows - 1) * rowSpacing;
+    return QSize(int(qMin<qint64>(width, QWIDGETSIZE_MAX)),
+                 int(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+}
+
+} // namespace
+
 MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -33,7 +52,8 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zembrane"));
-    m_placement = new WindowPlacement(this);
+    // Our own placement of a stored frame, and a window manager's, are no move of the user's.
+    m_placement = new WindowPlacement(this, [] { windowMoved = true; });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -50,6 +70,9 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 
     connect(m_titleBar, &MainTitleBar::closeClicked, this, &QWidget::close);
     connect(m_titleBar, &MainTitleBar::doubleClicked, this, &MainView::titleBarDoubleClicked);
+    connect(m_titleBar, &MainTitleBar::dragStarted, m_placement, &WindowPlacement::dragStarted);
+    connect(m_titleBar, &MainTitleBar::dragHandedOver, m_placement,
+            &WindowPlacement::dragHandedOver);
     // Right clicks over the switcher step through the groups (with Shift, backwards).
     new RightClickView(m_header->switcher(), [this](QMouseEvent* event) {
         if (m_header->switcher()->isEnabled())
@@ -89,10 +112,10 @@ MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
         }
     });
     // Every save clears `windowMoved`: a moved window's place goes into the store first, so
-    // that a save between the move and the close (a new or renamed group, a backup) keeps it.
-    // While a size preview shows, the window's frame is not the group's, and stays out of it.
+    // that a save between the move and the close (a new or renamed group, a backup) keeps it,
+    // also while a size preview shows.
     connect(&m_info, &Info::aboutToSave, this, [this] {
-        if (windowMoved && isVisible() && !m_layoutPosted)
+        if (windowMoved && isVisible())
             storeFrameInto(m_groupNum);
     });
     // The search window's blink: the button is drawn with its colours exchanged.
@@ -167,13 +190,24 @@ void MainView::readLayout()
     }
 }
 
-void MainView::showStoredLayout()
+QSize MainView::storedLayoutSize() const
 {
-    readLayout();
-    updateGrid();
-    rebuild();
-    if (layout())
-        layout()->activate();
+    const GroupData* group = shownGroup();
+    if (!m_layoutPosted || !group)
+        return m_spring.finalSize();
+    const auto cell = [](qint64 stored, double fallback) {
+        return qMax(
+            1, int(std::lround(SizeLimits::usable(stored, fallback, SizeLimits::maxButtonSize))));
+    };
+    const int w = cell(group->buttonWidth, SizeLimits::defaultWidth);
+    const int h = cell(group->buttonHeight, SizeLimits::defaultHeight);
+    const qint64 buttons = group->buttons.size();
+    const QSize grid = m_showInterface
+                           ? gridSize(1 + buttons, gridRows(buttons, group->columns), w, h)
+                           : QSize(w, 0);
+    // Below the title bar, as the window's layout stacks them.
+    return QSize(qMax(m_titleBar->sizeHint().width(), grid.width()),
+                 m_titleBar->height() + grid.height());
 }
 
 void MainView::updateGrid()
@@ -250,9 +284,6 @@ void MainView::layoutCells()
 {
     // A new layout ends the unroll's spring first, at the size it opened to.
     m_spring.finish();
-    constexpr int columnSpacing = 1;
-    constexpr int rowSpacing = 3;
-    constexpr int topPadding = 1;
     if (!m_showInterface) {
         m_header->hide();
         for (ButtonCell* cell : std::as_const(m_cells))
@@ -263,7 +294,6 @@ void MainView::layoutCells()
     const GroupData* group = shownGroup();
     const qint64 cells = 1 + (group ? group->buttons.size() : 0);
     const qint64 rows = qMax<qint64>(1, m_numPerCol);
-    const qint64 columns = (cells + rows - 1) / rows;
     const int w = cellWidth();
     const int h = cellHeight();
     auto place = [&](QWidget* widget, qint64 index) {
@@ -277,10 +307,7 @@ void MainView::layoutCells()
     const qint64 built = qMin<qint64>(cells - 1, m_cells.size());
     for (qint64 i = 1; i <= built; ++i)
         place(m_cells.at(i - 1), i);
-    const qint64 width = columns * w + (columns - 1) * columnSpacing;
-    const qint64 height = topPadding + rows * h + (rows - 1) * rowSpacing;
-    m_content->setFixedSize(int(qMin<qint64>(width, QWIDGETSIZE_MAX)),
-                            int(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+    m_content->setFixedSize(gridSize(cells, rows, w, h));
 }
 
 void MainView::buttonClicked(int index)

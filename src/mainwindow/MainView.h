@@ -92,15 +92,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void subscribe();
     void appear();
     void rebuild();
     void readLayout();
-    // Lays the shown group out as the store holds it, at once, the window's size included.
-    void showStoredLayout();
+    // The window's size at the shown group's layout as the store holds it, whatever a size
+    // preview shows.
+    QSize storedLayoutSize() const;
     void layoutCells();
     void storeFrameInto(int group);
     const GroupData* shownGroup() const;

@@ -28,23 +28,12 @@ void MainView::storeFrameInto(int group)
 {
     if (group < 0 || group >= m_info.groups().size())
         return;
-    // A size preview is no part of the group's place: the frame is taken at the layout the
-    // store holds. The window leaves the group or closes whenever it stores its frame.
-    if (m_layoutPosted)
-        showStoredLayout();
-    const Rect frame = storedFrame();
+    // A size preview is no part of the group's frame: the window's place is stored with the
+    // size that the layout the store holds gives it, and the preview stays on show.
+    const Rect frame =
+        toStoredFrame(QRect(m_placement->askedPlace(), storedLayoutSize()), mainScreenGeometry());
     m_info.updateGroups(
         [group, frame](QList<GroupData>& groups) { groups[group].winRect = frame; });
-}
-
-void MainView::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Our own placement of a stored frame, and the window manager's as it shows the window,
-    // are no move of the user's.
-    const bool moved = m_placement->movedElsewhere();
-    if (isVisible() && moved)
-        windowMoved = true;
 }
 
 void MainView::closeEvent(QCloseEvent* event)

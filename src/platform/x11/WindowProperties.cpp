@@ -252,6 +252,18 @@ bool startMove(QWindow* window, QPoint grab)
     return true;
 }
 
+void cancelMove(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = idOf(window);
+    if (!c || !w || !windowManagerRuns(c))
+        return;
+    constexpr uint32_t directionCancel = 11, sourceApplication = 1;
+    sendToRoot(c, w, internAtom(c, "_NET_WM_MOVERESIZE"), 0, 0, directionCancel, 0,
+               sourceApplication);
+    xcb_flush(c);
+}
+
 void raise(QWindow* window)
 {
     xcb_connection_t* c = connection();

@@ -33,6 +33,9 @@ void withholdMinimize(QWindow* window);
 // asked, when no window manager that moves windows runs, or when it withholds the move from this
 // window (_NET_WM_ALLOWED_ACTIONS without _NET_WM_ACTION_MOVE); the caller then moves it itself.
 bool startMove(QWindow* window, QPoint grab);
+// Ends a move that startMove() asked for and that the window manager may still carry out,
+// without the button that began it (it went up before the manager took the move over).
+void cancelMove(QWindow* window);
 
 // Brings the window in front of the other windows of its layer, without giving it the keyboard:
 // through the window manager as a pager asks (_NET_RESTACK_WINDOW) where it offers that, since

@@ -138,9 +138,9 @@ TEST_F(QuitE2e, AClosedStandardOutputNeitherEndsTheProgramNorLosesItsChanges)
                           << "\n"
                           << program.readAllStandardError().toStdString();
     // A move is kept in the store only; the quit writes it.
-    session->xdotool({"windowmove", "--sync", QString::number(window), "300", "200"});
-    ASSERT_TRUE(DesktopSession::waitFor(
-        [&] { return session->geometry(window).topLeft() == QPoint(300, 200); }));
+    const QPoint start = session->geometry(window).topLeft();
+    ASSERT_TRUE(session->drag(window, start + QPoint(60, titleBarHeight / 2),
+                              QPoint(300, 200) - start, QPoint(300, 200)));
     ASSERT_FALSE(program.waitForFinished(0)) << "ended at the move";
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);

@@ -106,6 +106,32 @@ bool DesktopSession::startWindowManager(const QString& name)
     });
 }
 
+bool DesktopSession::stopWindowManager()
+{
+    if (!m_windowManager)
+        return true;
+    m_windowManager->terminate();
+    if (!m_windowManager->waitForFinished(5000)) {
+        m_windowManager->kill();
+        m_windowManager->waitForFinished(2000);
+    }
+    m_windowManager.reset();
+    return waitFor([] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(5000);
+        const QByteArray out = xprop.readAllStandardOutput();
+        if (!out.contains("window id"))
+            return true;
+        // A manager that ended leaves its check window's id behind.
+        const QByteArray id = out.mid(out.lastIndexOf(' ') + 1).trimmed();
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {"-id", QString::fromLatin1(id)});
+        info.waitForFinished(5000);
+        return info.exitCode() != 0;
+    });
+}
+
 bool DesktopSession::startProgram()
 {
     m_program = std::make_unique<QProcess>();
@@ -159,10 +185,40 @@ unsigned long DesktopSession::focusedWindow()
     return xdotool({"getwindowfocus", "-f"}).toULong();
 }
 
+bool DesktopSession::isManaged(unsigned long window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", QString::number(window), "WM_STATE"});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput().contains("Normal");
+}
+
 void DesktopSession::clickAt(const QPoint& point, int button)
 {
     xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click",
              QString::number(button)});
+}
+
+bool DesktopSession::drag(unsigned long window, QPoint from, QPoint by, QPoint expected)
+{
+    const auto arg = [](int value) { return QString::number(value); };
+    xdotool({"mousemove", "--sync", arg(from.x()), arg(from.y())});
+    xdotool({"mousedown", "1"});
+    constexpr int steps = 15;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + by * i / steps;
+        xdotool({"mousemove", arg(at.x()), arg(at.y())});
+    }
+    // A window manager follows the pointer's moves once it has taken the drag: the pointer
+    // stirs on the spot until the window is there.
+    const QPoint to = from + by;
+    const bool followed = waitFor([&] {
+        xdotool({"mousemove", arg(to.x() + 1), arg(to.y())});
+        xdotool({"mousemove", arg(to.x()), arg(to.y())});
+        return geometry(window).topLeft() == expected;
+    });
+    xdotool({"mouseup", "1"});
+    return followed;
 }
 
 void DesktopSession::keys(const QStringList& names)

@@ -21,6 +21,8 @@ public:
     // Starts a window manager ("openbox", "fluxbox", "i3", "metacity" or "xfwm4") and waits until
     // it manages the screen.
     bool startWindowManager(const QString& name = QStringLiteral("openbox"));
+    // Ends the window manager, and waits until it has let go of the screen.
+    bool stopWindowManager();
     // Starts the built program and waits until its main window is visible.
     bool startProgram();
     // Stops the program and returns everything it logged.
@@ -31,12 +33,18 @@ public:
     QRect geometry(unsigned long window);
     QRect mainFrame() { return geometry(m_mainWindow); }
     unsigned long focusedWindow();
+    // A window manager has taken `window` over and shows it (its WM_STATE is Normal).
+    bool isManaged(unsigned long window);
     // The first visible window whose name is `title` exactly, or 0.
     unsigned long visibleWindow(const QString& title);
 
     // xdotool with these arguments; its standard output, trimmed.
     QString xdotool(const QStringList& arguments);
     void clickAt(const QPoint& point, int button = 1);
+    // Presses the first button at `from`, moves the pointer in steps by `by` as a user drags,
+    // and lets go once `window` has followed it to `expected` (its top-left); false when it
+    // does not get there.
+    bool drag(unsigned long window, QPoint from, QPoint by, QPoint expected);
     // Presses these keys one after another, at a user's pace.
     void keys(const QStringList& names);
 

@@ -180,10 +180,11 @@ TEST_F(MainWindowE2e, TitleBarDoubleClickRollsUpAndUnrolls)
 
 TEST_F(MainWindowE2e, ClosingAfterAMoveSavesTheFrameInStoredCoordinates)
 {
+    // Dragged by its title bar, as a user moves it.
     const unsigned long window = session->mainWindow();
-    session->xdotool({"windowmove", "--sync", QString::number(window), "300", "200"});
-    ASSERT_TRUE(DesktopSession::waitFor(
-        [&] { return session->geometry(window).topLeft() == QPoint(300, 200); }));
+    const QPoint start = session->geometry(window).topLeft();
+    ASSERT_TRUE(session->drag(window, start + QPoint(60, titleBarHeight / 2),
+                              QPoint(300, 200) - start, QPoint(300, 200)));
     const QRect frame = session->geometry(window);
     const QString path = dataHome + "/Zembrane/Datafile.zembrane";
     const QDateTime before = QFileInfo(path).lastModified();

@@ -62,38 +62,15 @@ protected:
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         if (QString::fromLatin1(GetParam()).isEmpty())
             return;
-        ASSERT_TRUE(DesktopSession::waitFor([&] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"),
-                        {"-id", QString::number(session->mainWindow()), "WM_STATE"});
-            xprop.waitForFinished(5000);
-            return xprop.readAllStandardOutput().contains("Normal");
-        }));
+        ASSERT_TRUE(
+            DesktopSession::waitFor([&] { return session->isManaged(session->mainWindow()); }));
     }
 
     QString pointArg(int value) { return QString::number(value); }
 
-    // Presses the button at `from`, moves the pointer in steps by `by` and lets go once the
-    // window has followed it to `expected`.
     bool drag(QPoint from, QPoint by, QPoint expected)
     {
-        session->xdotool({"mousemove", "--sync", pointArg(from.x()), pointArg(from.y())});
-        session->xdotool({"mousedown", "1"});
-        constexpr int steps = 15;
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint at = from + by * i / steps;
-            session->xdotool({"mousemove", pointArg(at.x()), pointArg(at.y())});
-        }
-        // A window manager follows the pointer's moves once it has taken the drag: the pointer
-        // stirs on the spot until the window is there.
-        const QPoint to = from + by;
-        const bool followed = DesktopSession::waitFor([&] {
-            session->xdotool({"mousemove", pointArg(to.x() + 1), pointArg(to.y())});
-            session->xdotool({"mousemove", pointArg(to.x()), pointArg(to.y())});
-            return session->mainFrame().topLeft() == expected;
-        });
-        session->xdotool({"mouseup", "1"});
-        return followed;
+        return session->drag(session->mainWindow(), from, by, expected);
     }
 
     // Closes the window with its close button and returns the shown group's stored frame.
@@ -134,6 +111,29 @@ TEST_P(WindowPlaceE2e, TitleBarDragMovesTheWindowWithThePointAGrabbedAndStoresIt
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame() == after; }))
         << session->mainFrame().x() << "," << session->mainFrame().y();
+}
+
+TEST_P(WindowPlaceE2e, ADragOfOneJumpMovesTheWindowWhereThePointerWasLetGo)
+{
+    // A tablet or a remote desktop: the button goes down, the pointer jumps, the button comes
+    // up, all before a window manager can take the move over.
+    const QRect before = session->mainFrame();
+    const QPoint grab = before.topLeft() + QPoint(60, titleBarHeight / 2);
+    const QPoint by(150, 100);
+    session->xdotool({"mousemove", "--sync", pointArg(grab.x()), pointArg(grab.y())});
+    session->xdotool({"mousedown", "1", "mousemove", pointArg(grab.x() + by.x()),
+                      pointArg(grab.y() + by.y()), "mouseup", "1"});
+    const QPoint dropped = before.topLeft() + by;
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return session->mainFrame().topLeft() == dropped; }))
+        << session->mainFrame().x() << "," << session->mainFrame().y();
+
+    // It stays there as the pointer moves on, and the group keeps that place.
+    session->xdotool({"mousemove", "--sync", "700", "700"});
+    session->xdotool({"mousemove", "--sync", pointArg(dropped.x() + 14), pointArg(dropped.y())});
+    EXPECT_EQ(session->mainFrame().topLeft(), dropped);
+    const QPoint shift = before.topLeft() - startPlace;
+    const Rect stored = closeAndReadFrame();
+    EXPECT_EQ(stored, storedFrameAt(dropped - shift, before.size())) << describe(stored);
 }
 
 TEST_P(WindowPlaceE2e, AWindowManagersPlacementAsTheWindowShowsIsNoMoveOfTheUsers)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -374,4 +375,44 @@ TEST_F(MainViewFixture, ASaveBetweenAMoveAndTheCloseKeepsTheMovedPlace)
     ASSERT_TRUE(reread.loadData(path));
     EXPECT_EQ(reread.groups().at(0).winRect.x, 88);
     EXPECT_EQ(reread.groups().at(0).name, QStringLiteral("B"));
+}
+
+TEST_F(MainViewFixture, ASaveWhileASizePreviewShowsStoresTheMovedPlaceAtTheStoredLayout)
+{
+    // The preview makes the window wider and lower; the stored layout is the grid's width, or
+    // the title bar's where the grid is narrower.
+    for (const int width : {120, 40}) {
+        SCOPED_TRACE(width);
+        setGroups({makeGroup("A", 4, 1, width)});
+        const QString path = info->dataFileURL();
+        MainView& v = open();
+        ASSERT_TRUE(info->saveData(path));
+        v.move(88, 55);
+        ASSERT_TRUE(waitFor([&] { return windowMoved; }));
+        info->setDisableMain(true);
+        MessageBus::instance().post(Messages::button, {{"width", 200.0}});
+        MessageBus::instance().post(Messages::button, {{"columns", 3}});
+        ASSERT_TRUE(waitFor([&] { return v.storedFrame().width > 200; }));
+
+        // A backup while the preview shows: the save clears the flag, and the place goes into
+        // the store with it. The preview stays on show.
+        QTemporaryDir backups;
+        ASSERT_TRUE(info->saveData(backups.filePath("backup")));
+        EXPECT_FALSE(windowMoved);
+        EXPECT_EQ(v.buttonWidth(), 200);
+        const Rect stored = info->groups().at(0).winRect;
+
+        // The preview ends: the window shows the stored layout, at the frame stored.
+        info->setDisableMain(false);
+        EXPECT_TRUE(waitFor([&] { return v.storedFrame() == stored; }))
+            << v.storedFrame().width << "x" << v.storedFrame().height << " shown, " << stored.width
+            << "x" << stored.height << " stored";
+        EXPECT_EQ(v.pos(), QPoint(88, 55));
+        // The backup holds it, and the store keeps it for the save at quit.
+        v.close();
+        EXPECT_EQ(info->groups().at(0).winRect, stored);
+        Info backup;
+        ASSERT_TRUE(backup.loadData(backups.filePath("backup")));
+        EXPECT_EQ(backup.groups().at(0).winRect, stored);
+    }
 }
