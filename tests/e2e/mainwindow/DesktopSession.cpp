@@ -161,6 +161,28 @@ QString DesktopSession::programOutput()
     return QString::fromUtf8(m_output);
 }
 
+QRect DesktopSession::clientRect(unsigned long window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window)});
+    xwininfo.waitForFinished(5000);
+    QRect r;
+    for (const QString& line :
+         QString::fromLatin1(xwininfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (key == QLatin1String("Absolute upper-left X"))
+            r.moveLeft(value);
+        else if (key == QLatin1String("Absolute upper-left Y"))
+            r.moveTop(value);
+        else if (key == QLatin1String("Width"))
+            r.setWidth(value);
+        else if (key == QLatin1String("Height"))
+            r.setHeight(value);
+    }
+    return r;
+}
+
 QRect DesktopSession::geometry(unsigned long window)
 {
     const QString shell = xdotool({"getwindowgeometry", "--shell", QString::number(window)});

@@ -31,6 +31,8 @@ public:
     unsigned long mainWindow() const { return m_mainWindow; }
     QProcess* program() const { return m_program.get(); }
     QRect geometry(unsigned long window);
+    // The window's own area (inside the window manager's frame), in root coordinates.
+    QRect clientRect(unsigned long window);
     QRect mainFrame() { return geometry(m_mainWindow); }
     unsigned long focusedWindow();
     // A window manager has taken `window` over and shows it (its WM_STATE is Normal).

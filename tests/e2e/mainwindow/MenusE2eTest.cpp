@@ -374,22 +374,7 @@ protected:
     }
 
     // Where a window's own area starts on the screen, inside the window manager's frame.
-    QPoint placeOnScreen(unsigned long window)
-    {
-        QProcess xwininfo;
-        xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window)});
-        xwininfo.waitForFinished(5000);
-        QPoint at;
-        for (const QString& line :
-             QString::fromLatin1(xwininfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-            const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-            if (line.contains(QLatin1String("Absolute upper-left X")))
-                at.setX(value);
-            else if (line.contains(QLatin1String("Absolute upper-left Y")))
-                at.setY(value);
-        }
-        return at;
-    }
+    QPoint placeOnScreen(unsigned long window) { return session->clientRect(window).topLeft(); }
 
     // The frame the window manager gives a window: left, right, top and bottom; empty while
     // it has given none.

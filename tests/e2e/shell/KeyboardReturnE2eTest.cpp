@@ -144,28 +144,7 @@ protected:
                session->xdotool({"getwindowname", QString::number(w)}).toStdString() + "\"";
     }
 
-    // The window's inside (without the window manager's frame), in root coordinates.
-    QRect clientRect(unsigned long window)
-    {
-        QProcess xwininfo;
-        xwininfo.start(QStringLiteral("xwininfo"), {"-id", QString::number(window)});
-        xwininfo.waitForFinished(5000);
-        QRect r;
-        for (const QString& line :
-             QString::fromLatin1(xwininfo.readAllStandardOutput()).split('\n')) {
-            const QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
-            const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-            if (key == QLatin1String("Absolute upper-left X"))
-                r.moveLeft(value);
-            else if (key == QLatin1String("Absolute upper-left Y"))
-                r.moveTop(value);
-            else if (key == QLatin1String("Width"))
-                r.setWidth(value);
-            else if (key == QLatin1String("Height"))
-                r.setHeight(value);
-        }
-        return r;
-    }
+    QRect clientRect(unsigned long window) { return session->clientRect(window); }
 
     // The window's place, once it has stopped moving (a window opened in the middle of the
     // screen is moved there after it shows).
