@@ -150,13 +150,16 @@ protected:
     // screen is moved there after it shows).
     QRect settledRect(unsigned long window)
     {
+        // Unchanged over three looks in a row: a slow program (or window manager) may take its
+        // time between the move of the placement and its own.
         QRect before = clientRect(window);
+        int unchanged = 0;
         DesktopSession::waitFor([&] {
             QThread::msleep(150);
             const QRect now = clientRect(window);
-            const bool settled = now == before;
+            unchanged = now == before ? unchanged + 1 : 0;
             before = now;
-            return settled;
+            return unchanged >= 3;
         });
         return before;
     }
