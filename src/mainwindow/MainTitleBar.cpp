@@ -1,7 +1,6 @@
 #include "mainwindow/MainTitleBar.h"
 
 #include "mainwindow/TitleMenu.h"
-#include "platform/x11/PointerButtons.h"
 #include "platform/x11/WindowProperties.h"
 
 #include <QApplication>
@@ -100,7 +99,7 @@ void MainTitleBar::mouseMoveEvent(QMouseEvent* event)
         // So we do where the button is up already (a tablet, a remote desktop: a press, one
         // jump, a release): a manager asked then would move the window without a button.
         QWindow* handle = window()->windowHandle();
-        if (handle && PointerButtons::firstDown().value_or(true) &&
+        if (handle && WindowProperties::firstButtonDown().value_or(true) &&
             WindowProperties::startMove(
                 handle, (QPointF(m_pressGlobal) * handle->devicePixelRatio()).toPoint())) {
             m_pressed = false;

@@ -41,6 +41,12 @@ QSize gridSize(qint64 cells, qint64 rows, int w, int h)
                  int(qMin<qint64>(height, QWIDGETSIZE_MAX)));
 }
 
+// A cell's side in pixels, of a usable button size.
+int cellPixels(double size)
+{
+    return qMax(1, int(std::lround(size)));
+}
+
 } // namespace
 
 MainView::MainView(Info& info, QWidget* parent) : QWidget(parent), m_info(info)
@@ -196,8 +202,7 @@ QSize MainView::storedLayoutSize() const
     if (!m_layoutPosted || !group)
         return m_spring.finalSize();
     const auto cell = [](qint64 stored, double fallback) {
-        return qMax(
-            1, int(std::lround(SizeLimits::usable(stored, fallback, SizeLimits::maxButtonSize))));
+        return cellPixels(SizeLimits::usable(stored, fallback, SizeLimits::maxButtonSize));
     };
     const int w = cell(group->buttonWidth, SizeLimits::defaultWidth);
     const int h = cell(group->buttonHeight, SizeLimits::defaultHeight);
@@ -233,12 +238,12 @@ QFont MainView::captionFont() const
 
 int MainView::cellWidth() const
 {
-    return qMax(1, int(std::lround(m_buttonWidth)));
+    return cellPixels(m_buttonWidth);
 }
 
 int MainView::cellHeight() const
 {
-    return qMax(1, int(std::lround(m_buttonHeight)));
+    return cellPixels(m_buttonHeight);
 }
 
 void MainView::rebuild()

@@ -1,8 +1,6 @@
 #include "shell/WindowPlacement.h"
 
 #include "platform/x11/PendingEvents.h"
-#include "platform/x11/PointerButtons.h"
-#include "platform/x11/WindowManagerCheck.h"
 #include "platform/x11/WindowProperties.h"
 #include "shell/FrameGeometry.h"
 #include "shell/MapWatch.h"
@@ -97,7 +95,7 @@ QPoint WindowPlacement::askedPlace() const
 
 void WindowPlacement::learn(QPoint at)
 {
-    m_manager = WindowManagerCheck::current();
+    m_manager = WindowProperties::windowManager();
     if (!m_place)
         return;
     m_expected = at;
@@ -133,7 +131,7 @@ void WindowPlacement::moved()
     // No drag of the user's: a window manager (or another program) moved the window by itself,
     // and the place stays. One that has taken the window over since the place was learnt shows
     // it with an offset of its own.
-    if (m_place && WindowManagerCheck::current() != m_manager)
+    if (m_place && WindowProperties::windowManager() != m_manager)
         learn(at);
     else
         m_expected = at;
@@ -143,7 +141,7 @@ bool WindowPlacement::isUsersMove()
 {
     if (m_dragging)
         return true;
-    const std::optional<bool> down = PointerButtons::firstDown();
+    const std::optional<bool> down = WindowProperties::firstButtonDown();
     // Where the pointer cannot be asked, every move counts as the user's.
     if (!down)
         return true;
@@ -158,7 +156,7 @@ bool WindowPlacement::isUsersMove()
 
 void WindowPlacement::dragStarted()
 {
-    if (!PointerButtons::firstDown())
+    if (!WindowProperties::firstButtonDown())
         return;
     ++m_drag;
     m_dragging = true;
@@ -179,7 +177,7 @@ void WindowPlacement::dragHandedOver(QPoint pressedAt)
 
 void WindowPlacement::pollDrag()
 {
-    const std::optional<bool> down = PointerButtons::firstDown();
+    const std::optional<bool> down = WindowProperties::firstButtonDown();
     if (down && *down) {
         m_upPolls = 0;
         return;

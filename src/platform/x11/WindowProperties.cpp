@@ -96,12 +96,18 @@ xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t w)
     return 0;
 }
 
-// A window manager that follows EWMH is running when the root's check window points at a live
-// window.
-bool windowManagerRuns(xcb_connection_t* c)
+// The check window of the window manager that follows EWMH and runs: the root's
+// _NET_SUPPORTING_WM_CHECK while it points at a live window (a manager that ended leaves it
+// behind); 0 when none runs.
+xcb_window_t managerCheck(xcb_connection_t* c)
 {
     const auto check = read32(c, rootOf(c), internAtom(c, "_NET_SUPPORTING_WM_CHECK"));
-    return !check.empty() && check[0] != 0 && exists(c, check[0]);
+    return !check.empty() && check[0] != 0 && exists(c, check[0]) ? check[0] : 0;
+}
+
+bool windowManagerRuns(xcb_connection_t* c)
+{
+    return managerCheck(c) != 0;
 }
 
 // The running window manager lists the atom `name` in _NET_SUPPORTED.
@@ -350,6 +356,26 @@ void yieldActive(QWindow* window)
         return;
     activateThroughManager(c, holder);
     xcb_flush(c);
+}
+
+uint32_t windowManager()
+{
+    xcb_connection_t* c = connection();
+    return c ? managerCheck(c) : 0;
+}
+
+std::optional<bool> firstButtonDown()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    xcb_query_pointer_reply_t* r =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr);
+    if (!r)
+        return std::nullopt;
+    const bool down = r->mask & XCB_KEY_BUT_MASK_BUTTON_1;
+    free(r);
+    return down;
 }
 
 bool isOwnWindow(uint32_t window)

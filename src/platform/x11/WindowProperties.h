@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QWindow;
 
@@ -59,6 +60,13 @@ bool activate(uint32_t window);
 // window goes it would choose another one itself, which may take no keyboard either, and the
 // keyboard would go nowhere. Nothing otherwise.
 void yieldActive(QWindow* window);
+// Which window manager runs: the check window it names on the root (_NET_SUPPORTING_WM_CHECK)
+// while that window lives; a manager that starts or takes over names another one. 0 when none.
+uint32_t windowManager();
+// True while the pointer's first button is down, as the X server has it now: also while another
+// client (a window manager moving a window) holds the pointer. Nothing without X.
+std::optional<bool> firstButtonDown();
+
 // True when `window` is one of this process's windows.
 bool isOwnWindow(uint32_t window);
 

@@ -98,12 +98,7 @@ bool DesktopSession::startWindowManager(const QString& name)
     m_windowManager->start(name, arguments);
     if (!m_windowManager->waitForStarted(5000))
         return false;
-    return waitFor([] {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        xprop.waitForFinished(5000);
-        return xprop.readAllStandardOutput().contains("window id");
-    });
+    return waitFor([] { return property(0, "_NET_SUPPORTING_WM_CHECK").contains("window id"); });
 }
 
 bool DesktopSession::stopWindowManager()
@@ -117,10 +112,7 @@ bool DesktopSession::stopWindowManager()
     }
     m_windowManager.reset();
     return waitFor([] {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        xprop.waitForFinished(5000);
-        const QByteArray out = xprop.readAllStandardOutput();
+        const QByteArray out = property(0, "_NET_SUPPORTING_WM_CHECK");
         if (!out.contains("window id"))
             return true;
         // A manager that ended leaves its check window's id behind.
@@ -207,12 +199,30 @@ unsigned long DesktopSession::focusedWindow()
     return xdotool({"getwindowfocus", "-f"}).toULong();
 }
 
-bool DesktopSession::isManaged(unsigned long window)
+QByteArray DesktopSession::property(unsigned long window, const char* name)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {"-id", QString::number(window), "WM_STATE"});
+    const QStringList where = window ? QStringList{QStringLiteral("-id"), QString::number(window)}
+                                     : QStringList{QStringLiteral("-root")};
+    xprop.start(QStringLiteral("xprop"), where + QStringList{QString::fromLatin1(name)});
     xprop.waitForFinished(5000);
-    return xprop.readAllStandardOutput().contains("Normal");
+    return xprop.readAllStandardOutput();
+}
+
+QList<int> DesktopSession::frameExtents(unsigned long window)
+{
+    const QString out = QString::fromLatin1(property(window, "_NET_FRAME_EXTENTS"));
+    QList<int> extents;
+    if (out.contains(QLatin1Char('='))) {
+        for (const QString& value : out.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+            extents.append(value.trimmed().toInt());
+    }
+    return extents;
+}
+
+bool DesktopSession::isManaged(unsigned long window)
+{
+    return property(window, "WM_STATE").contains("Normal");
 }
 
 void DesktopSession::clickAt(const QPoint& point, int button)

@@ -35,6 +35,11 @@ public:
     QRect clientRect(unsigned long window);
     QRect mainFrame() { return geometry(m_mainWindow); }
     unsigned long focusedWindow();
+    // What xprop prints of the property `name` of `window` (0: the root window).
+    static QByteArray property(unsigned long window, const char* name);
+    // The frame the window manager gives `window`: left, right, top and bottom; empty while it
+    // has given none.
+    static QList<int> frameExtents(unsigned long window);
     // A window manager has taken `window` over and shows it (its WM_STATE is Normal).
     bool isManaged(unsigned long window);
     // The first visible window whose name is `title` exactly, or 0.

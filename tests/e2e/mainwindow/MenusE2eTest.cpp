@@ -375,23 +375,6 @@ protected:
 
     // Where a window's own area starts on the screen, inside the window manager's frame.
     QPoint placeOnScreen(unsigned long window) { return session->clientRect(window).topLeft(); }
-
-    // The frame the window manager gives a window: left, right, top and bottom; empty while
-    // it has given none.
-    QList<int> frameExtents(unsigned long window)
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"),
-                    {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
-        xprop.waitForFinished(5000);
-        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-        QList<int> extents;
-        if (out.contains(QLatin1Char('='))) {
-            for (const QString& value : out.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
-                extents.append(value.trimmed().toInt());
-        }
-        return extents;
-    }
 };
 
 TEST_F(FramedAboutE2e, TheAboutWindowHasATitleBarAndMovesByIt)
@@ -405,7 +388,7 @@ TEST_F(FramedAboutE2e, TheAboutWindowHasATitleBarAndMovesByIt)
     const unsigned long about = session->visibleWindow(title);
     QList<int> extents;
     ASSERT_TRUE(DesktopSession::waitFor([&] {
-        extents = frameExtents(about);
+        extents = DesktopSession::frameExtents(about);
         return extents.size() == 4 && extents.at(2) > 0;
     })) << "frame extents: "
         << describe(extents);

@@ -118,21 +118,13 @@ protected:
         ASSERT_TRUE(receiver.start(QStringLiteral("Key Receiver"), manager().isEmpty()));
         ASSERT_TRUE(session->startProgram()) << session->programOutput().toStdString();
         if (!manager().isEmpty()) {
-            ASSERT_TRUE(DesktopSession::waitFor(
-                [&] { return property(session->mainWindow(), "WM_STATE").contains("Normal"); }));
+            ASSERT_TRUE(
+                DesktopSession::waitFor([&] { return session->isManaged(session->mainWindow()); }));
             const QRect r = clientRect(receiver.window());
             session->clickAt(QPoint(r.left() + 20, r.bottom() - 20));
         }
         ASSERT_TRUE(DesktopSession::waitFor([&] { return hasKeyboard(receiver.window()); }))
             << "focus on " << focus();
-    }
-
-    QByteArray property(unsigned long window, const char* name)
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {"-id", QString::number(window), name});
-        xprop.waitForFinished(5000);
-        return xprop.readAllStandardOutput();
     }
 
     bool hasKeyboard(unsigned long window) { return session->focusedWindow() == window; }
@@ -258,9 +250,7 @@ protected:
             } else {
                 // The close button at the right end of the title bar, about as wide as the bar
                 // is high.
-                const QList<QByteArray> extents =
-                    property(window, "_NET_FRAME_EXTENTS").split('=').value(1).split(',');
-                const int top = extents.value(2).trimmed().toInt();
+                const int top = DesktopSession::frameExtents(window).value(2);
                 session->clickAt(QPoint(r.right() - top / 2, r.top() - top / 2));
             }
             break;
